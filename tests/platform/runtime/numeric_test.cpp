@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "checked_array.h"
+#include "numeric.h"
+#include "runtime_error.h"
+
+namespace {
+
+TEST(NumericTest, AcceptsPlainDecimalForms) {
+  const struct {
+    const char16_t* text;
+    double value;
+  } cases[] = {
+      {u"0", 0},        {u"12", 12},         {u"-3", -3},        {u"+7", 7},
+      {u"10.7", 10.7},  {u".5", 0.5},        {u"5.", 5},         {u"  42  ", 42},
+      {u"1e3", 1000},   {u"1.5E-2", 0.015},  {u"-2e+2", -200},   {u"0009999", 9999},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
+    const auto v = ReadNumber(QString::fromUtf16(c.text));
+    ASSERT_TRUE(v.has_value());
+    EXPECT_DOUBLE_EQ(*v, c.value);
+  }
+}
+
+TEST(NumericTest, RejectsEverythingElse) {
+  const char16_t* cases[] = {
+      u"",      u" ",     u"abc",    u"12a",    u"1,000",  u"inf",   u"-inf",  u"nan",   u"NaN",
+      u"0x10",  u"0x1p3", u"1e",     u"1e+",    u"e5",     u".",     u"+",     u"-",     u"1.2.3",
+      u"１２",  u"\t12",  u"12\t",   u"\u300012", u"1e400", u"- 1",  u"1 2",   u"++1",
+  };
+  for (const char16_t* c : cases) {
+    SCOPED_TRACE(QString::fromUtf16(c).toStdString());
+    EXPECT_FALSE(IsNumeric(QString::fromUtf16(c)));
+  }
+}
+
+TEST(NumericTest, ConversionsRaiseCatchableErrors) {
+  EXPECT_THROW(ToDouble(u""), RuntimeError);
+  try {
+    ToSingle(u"abc");
+    FAIL();
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(e.Number(), ErrTypeMismatch);
+  }
+  try {
+    ToInteger(u"40000");
+    FAIL();
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(e.Number(), ErrOverflow);
+  }
+  // Whole numbers round half to even.
+  EXPECT_EQ(ToInteger(u"2.5"), 2);
+  EXPECT_EQ(ToInteger(u"3.5"), 4);
+  EXPECT_EQ(ToLong(u"-1.5"), -2);
+  EXPECT_TRUE(ToBoolean(u"True"));
+  EXPECT_FALSE(ToBoolean(u"false"));
+  EXPECT_TRUE(ToBoolean(u"-1"));
+  EXPECT_THROW(ToBoolean(u"maybe"), RuntimeError);
+  EXPECT_EQ(SingleToText(10.5f), u"10.5");
+  EXPECT_EQ(SingleToText(1500.0f), u"1500");
+  EXPECT_EQ(SingleToText(9.0f), u"9");
+  EXPECT_EQ(BooleanToText(true), u"True");
+}
+
+TEST(CheckedArrayTest, OutsideTheBoundsIsASubscriptError) {
+  CheckedArray<int, 1, 3> a;
+  a[1] = 5;
+  a(3) = 7;
+  EXPECT_EQ(a[1] + a[3], 12);
+  for (int bad : {0, 4, -1}) {
+    try {
+      (void)a[bad];
+      ADD_FAILURE() << bad;
+    } catch (const RuntimeError& e) {
+      EXPECT_EQ(e.Number(), ErrSubscript);
+    }
+  }
+}
+
+}  // namespace

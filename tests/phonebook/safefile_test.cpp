@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "runtime_error.h"
+#include "safefile.h"
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return "<unreadable>";
+  return f.readAll();
+}
+
+void WriteRaw(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// The error number a failed replacement raises; 0 when it succeeded.
+int ReplaceAndCatch(const QString& path, const QByteArray& bytes) {
+  try {
+    ReplaceFileSafely(path, bytes);
+    return 0;
+  } catch (const RuntimeError& e) {
+    return e.Number();
+  }
+}
+
+class SafeFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+  QString Path(const QString& name) const { return dir_.filePath(name); }
+  // Whatever the outcome, no temporary file is left beside the target.
+  void ExpectOnlyEntries(const QStringList& names) const {
+    QStringList got = QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    got.sort();
+    QStringList want = names;
+    want.sort();
+    EXPECT_EQ(got, want);
+  }
+  QTemporaryDir dir_;
+};
+
+TEST_F(SafeFileTest, CreatesAndReplacesWholeFiles) {
+  const QString p = Path("book.csv");
+  ASSERT_EQ(ReplaceAndCatch(p, QByteArray("first\r\n")), 0);
+  EXPECT_EQ(ReadAll(p), QByteArray("first\r\n"));
+
+  WriteRaw(p, QByteArray(100000, 'x'));
+  ASSERT_EQ(ReplaceAndCatch(p, QByteArray("short\r\n")), 0);
+  EXPECT_EQ(ReadAll(p), QByteArray("short\r\n"));  // nothing of the longer old file remains
+
+  ASSERT_EQ(ReplaceAndCatch(p, QByteArray()), 0);
+  EXPECT_EQ(QFileInfo(p).size(), 0);
+  ExpectOnlyEntries({"book.csv"});
+}
+
+TEST_F(SafeFileTest, KeepsPermissionsAndLinks) {
+  const QString p = Path("book.vcf");
+  WriteRaw(p, "old");
+  ASSERT_EQ(::chmod(QFile::encodeName(p).constData(), 0640), 0);
+  ASSERT_EQ(ReplaceAndCatch(p, "new"), 0);
+  struct stat st {};
+  ASSERT_EQ(::stat(QFile::encodeName(p).constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+
+  const QString link = Path("link.vcf");
+  ASSERT_TRUE(QFile::link(p, link));
+  ASSERT_EQ(ReplaceAndCatch(link, "through the link"), 0);
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  EXPECT_EQ(ReadAll(p), QByteArray("through the link"));
+  ExpectOnlyEntries({"book.vcf", "link.vcf"});
+}
+
+// Failures that every user meets, root included: the old file stays as it was.
+TEST_F(SafeFileTest, FailuresLeaveEverythingAsItWas) {
+  const QString existing = Path("book.vcf");
+  WriteRaw(existing, "the only copy\r\n");
+  const QString folder = Path("folder");
+  ASSERT_TRUE(QDir().mkdir(folder));
+  const QString pipe = Path("pipe");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+
+  struct Case {
+    QString path;
+    int number;
+  } cases[] = {
+      {Path("missing/book.vcf"), ErrPathNotFound},
+      {existing + "/book.vcf", ErrPathNotFound},  // a file where a folder should be
+      {folder, ErrPathFileAccess},
+      {pipe, ErrPathFileAccess},
+      {QString(), ErrPathFileAccess},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReplaceAndCatch(c.path, "new content"), c.number) << c.path.toStdString();
+  }
+  EXPECT_EQ(ReadAll(existing), QByteArray("the only copy\r\n"));
+  EXPECT_TRUE(QFileInfo(folder).isDir());
+  struct stat st {};
+  ASSERT_EQ(::stat(QFile::encodeName(pipe).constData(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  ExpectOnlyEntries({"book.vcf", "folder", "pipe"});
+}
+
+// Permission refusals are error 70, which Save As reports as a file in use.
+// Root may write anything, so these run only for an ordinary user.
+TEST_F(SafeFileTest, RefusedPermissionIsErrorSeventy) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root is never refused";
+  const QString readOnly = Path("readonly.vcf");
+  WriteRaw(readOnly, "kept");
+  ASSERT_EQ(::chmod(QFile::encodeName(readOnly).constData(), 0444), 0);
+  EXPECT_EQ(ReplaceAndCatch(readOnly, "new"), ErrPermissionDenied);
+  EXPECT_EQ(ReadAll(readOnly), QByteArray("kept"));
+
+  const QString locked = Path("locked");
+  ASSERT_TRUE(QDir().mkdir(locked));
+  const QString inside = locked + "/book.vcf";
+  WriteRaw(inside, "kept too");
+  ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0555), 0);
+  EXPECT_EQ(ReplaceAndCatch(inside, "new"), ErrPermissionDenied);
+  EXPECT_EQ(ReplaceAndCatch(locked + "/other.csv", "new"), ErrPermissionDenied);
+  EXPECT_EQ(ReadAll(inside), QByteArray("kept too"));
+  EXPECT_EQ(QDir(locked).entryList(QDir::Files | QDir::Hidden), QStringList{"book.vcf"});
+  ::chmod(QFile::encodeName(locked).constData(), 0755);
+}
+
+}  // namespace

@@ -410,7 +410,7 @@ TEST(Variants, AValueWithoutTextThrowsAndLeavesTheSlot) {
 }
 
 // The library exports its class and nothing else of ours.
-TEST(Library, ExportsClassCVarnelOnly) {
+TEST(Library, ExportsClassCVarnelOnlyAndNeedsNoQt) {
   const auto symbols = DefinedDynamicSymbols("libvarnel.so");
   ASSERT_FALSE(symbols.empty()) << "nm found nothing";
   bool sawFileRead = false;
@@ -419,6 +419,9 @@ TEST(Library, ExportsClassCVarnelOnly) {
     sawFileRead = sawFileRead || s.rfind("CVarnel::SFileRead(", 0) == 0;
   }
   EXPECT_TRUE(sawFileRead);
+  for (const std::string& lib : NeededLibraries("libvarnel.so")) {
+    EXPECT_EQ(lib.find("Qt"), std::string::npos) << lib;
+  }
 }
 
 }  // namespace

@@ -190,15 +190,15 @@ uint32_t VersionWord(int32_t version) { return kVersionWords[version]; }
 
 void PlaceFormatInfo(uint8_t* s, int32_t level, int32_t mask, int32_t size) {
   const uint32_t word = FormatWord(level, mask);
-  auto bit = [word](int32_t i) { return static_cast<uint8_t>((word >> i) & 1u); };
-  auto put = [s, size](int32_t x, int32_t y, uint8_t v) { s[x * size + y] = v; };
-  for (int32_t i = 0; i <= 5; ++i) put(8, i, bit(i));
-  put(8, 7, bit(6));
-  put(8, 8, bit(7));
-  put(7, 8, bit(8));
-  for (int32_t i = 9; i <= 14; ++i) put(14 - i, 8, bit(i));
-  for (int32_t i = 0; i <= 7; ++i) put(size - 1 - i, 8, bit(i));
-  for (int32_t i = 8; i <= 14; ++i) put(8, size - 15 + i, bit(i));
+  for (int32_t i = 0; i < 15; ++i) {
+    const auto bit = static_cast<uint8_t>((word >> i) & 1u);
+    for (int32_t copy = 0; copy < 2; ++copy) {
+      int32_t x = 0;
+      int32_t y = 0;
+      FormatCell(i, copy, size, &x, &y);
+      s[x * size + y] = bit;
+    }
+  }
 }
 
 void PlaceVersionInfo(uint8_t* s, int32_t size) {

@@ -154,6 +154,22 @@ int32_t PlaceBits(int32_t* matrix, int32_t size, const uint8_t* bits, int32_t bi
 uint32_t FormatWord(int32_t level, int32_t mask);
 // 18-bit version word for versions 7 to 40.
 uint32_t VersionWord(int32_t version);
+// Where bit i (0-14) of the format word goes in the first (copy 0) and the
+// second copy (copy 1).
+constexpr void FormatCell(int32_t i, int32_t copy, int32_t size, int32_t* x, int32_t* y) {
+  if (copy == 0) {
+    if (i <= 5) { *x = 8; *y = i; }
+    else if (i == 6) { *x = 8; *y = 7; }
+    else if (i == 7) { *x = 8; *y = 8; }
+    else if (i == 8) { *x = 7; *y = 8; }
+    else { *x = 14 - i; *y = 8; }
+  } else if (i <= 7) {
+    *x = size - 1 - i; *y = 8;
+  } else {
+    *x = 8; *y = size - 15 + i;
+  }
+}
+
 // Both copies of the format and of the version information (values 0 and 1)
 // into a finished symbol; the version information only exists from version 7.
 void PlaceFormatInfo(uint8_t* symbol, int32_t level, int32_t mask, int32_t size);
@@ -161,14 +177,25 @@ void PlaceVersionInfo(uint8_t* symbol, int32_t size);
 
 // ---- masks -------------------------------------------------------------------------
 
-bool MaskCondition(int32_t mask, int32_t row, int32_t column);
+// True where mask m inverts the data module in row i, column j.
+constexpr bool MaskCondition(int32_t mask, int32_t i, int32_t j) {
+  switch (mask) {
+    case 0: return (i + j) % 2 == 0;
+    case 1: return i % 2 == 0;
+    case 2: return j % 3 == 0;
+    case 3: return (i + j) % 3 == 0;
+    case 4: return (i / 2 + j / 3) % 2 == 0;
+    case 5: return (i * j) % 2 + (i * j) % 3 == 0;
+    case 6: return ((i * j) % 2 + (i * j) % 3) % 2 == 0;
+    default: return ((i + j) % 2 + (i * j) % 3) % 2 == 0;
+  }
+}
 // Builds the finished symbol of the working matrix with mask m into out
 // (format and version information included).
 void BuildCandidate(const int32_t* working, int32_t size, int32_t level, int32_t mask,
                     uint8_t* out);
-// Penalty score of a candidate of 0 and 1. flags is scratch room for size^2
-// elements.
-int32_t MaskPenalty(const uint8_t* candidate, int32_t size, uint8_t* flags);
+// Penalty score of a candidate of 0 and 1 (column by column, size up to 177).
+int32_t MaskPenalty(const uint8_t* candidate, int32_t size);
 // The part of the score that the share of dark modules adds.
 int32_t BalancePenalty(int32_t dark, int32_t size);
 // Replaces the working values by the symbol of the mask with the lowest

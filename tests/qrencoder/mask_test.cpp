@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -25,8 +26,7 @@ std::vector<uint8_t> Checkerboard() {
 }
 
 int32_t Score(const std::vector<uint8_t>& c) {
-  std::vector<uint8_t> flags(c.size(), 0xAA);
-  return MaskPenalty(c.data(), kSize, flags.data());
+  return MaskPenalty(c.data(), kSize);
 }
 
 void Fill(std::vector<uint8_t>& c, int32_t x0, int32_t x1, int32_t y0, int32_t y1, uint8_t v) {
@@ -111,6 +111,101 @@ TEST(MaskPenalty, TieKeepsTheLowerMask) {
     if (atBest > 1) ++ties;
   }
   EXPECT_GT(ties, 0) << "no tie found to check";
+}
+
+// The scoring rules read one module at a time, as plainly as they are
+// stated; the encoder's word-wide scoring must agree with it everywhere.
+int32_t ReferencePenalty(const std::vector<uint8_t>& c, int32_t size) {
+  auto at = [&](int32_t x, int32_t y) { return c[x * size + y]; };
+  std::vector<uint8_t> flags(c.size(), 0);
+  int32_t score = 0;
+  int32_t dark = 0;
+  for (int32_t x = 0; x < size; ++x) {
+    for (int32_t y = 0; y < size; ++y) {
+      const uint8_t v = at(x, y);
+      if (x <= size - 6 && (x == 0 || at(x - 1, y) != v)) {
+        int32_t run = 1;
+        while (x + run < size && at(x + run, y) == v) ++run;
+        if (run >= 5) score += run - 2;
+      }
+      if (y <= size - 6 && (y == 0 || at(x, y - 1) != v)) {
+        int32_t run = 1;
+        while (y + run < size && at(x, y + run) == v) ++run;
+        if (run >= 5) score += run - 2;
+      }
+      if (x <= size - 3 && y <= size - 3 && !flags[x * size + y] && at(x + 1, y) == v &&
+          at(x, y + 1) == v && at(x + 1, y + 1) == v) {
+        score += 3;
+        flags[x * size + y] = flags[(x + 1) * size + y] = 1;
+        flags[x * size + y + 1] = flags[(x + 1) * size + y + 1] = 1;
+      }
+      if (v == 1) {
+        static const uint8_t kPattern[6] = {0, 1, 1, 1, 0, 1};
+        bool row = x <= size - 7;
+        bool col = y <= size - 7;
+        for (int32_t k = 0; k < 6; ++k) {
+          row = row && at(x + k + 1, y) == kPattern[k];
+          col = col && at(x, y + k + 1) == kPattern[k];
+        }
+        score += (row ? 40 : 0) + (col ? 40 : 0);
+        ++dark;
+      }
+    }
+  }
+  const int32_t p = 100 * dark / (size * size) - 50;
+  return score + 10 * (std::abs(p) / 5);
+}
+
+TEST(MaskPenalty, AgreesWithTheRulesReadModuleByModule) {
+  qrtest::Random rng(5);
+  // Sizes around the word boundaries of the scoring, from tiny to version 40.
+  for (int32_t size : {1, 5, 7, 8, 21, 57, 61, 63, 64, 65, 66, 69, 125, 127, 128, 129, 130, 177}) {
+    for (int32_t round = 0; round < 12; ++round) {
+      SCOPED_TRACE(testing::Message() << "size " << size << " round " << round);
+      std::vector<uint8_t> c(static_cast<size_t>(size) * size);
+      // Blocky fills give long runs and many 2 x 2 blocks; sparse and dense
+      // ones move the balance.
+      const int32_t density = rng.Below(101);
+      const int32_t blob = 1 + rng.Below(6);
+      for (int32_t x = 0; x < size; ++x)
+        for (int32_t y = 0; y < size; ++y) {
+          const uint32_t cell = static_cast<uint32_t>((x / blob) * 7919 + (y / blob) * 104729 + round);
+          c[x * size + y] = round % 3 == 0 ? (cell * 2654435761u >> 16) % 100 < static_cast<uint32_t>(density)
+                                           : rng.Below(100) < density;
+        }
+      EXPECT_EQ(MaskPenalty(c.data(), size), ReferencePenalty(c, size));
+    }
+  }
+}
+
+TEST(MaskPenalty, ScoresOfRealCandidates) {
+  qrtest::Random rng(9);
+  auto trace = std::make_unique<Trace>();
+  for (int32_t v : {1, 2, 7, 11, 12, 15, 27, 28, 31, 40}) {
+    const int32_t level = 1 + rng.Below(4);
+    SCOPED_TRACE(testing::Message() << v << "-" << level);
+    const int32_t size = SymbolSize(v);
+    const std::vector<int32_t> codes = qrtest::FittingPrefix(qrtest::RandomCodes(rng, 3000), v, level, 3000);
+    std::vector<int32_t> matrix(static_cast<size_t>(size) * size);
+    ASSERT_EQ(Encode(codes.data(), static_cast<int32_t>(codes.size()), v, level, matrix.data(),
+                     trace.get()),
+              kResultOk);
+    // Rebuild the working matrix and score each candidate the plain way.
+    std::vector<int32_t> working(matrix.size(), 0);
+    PlaceFunctionPatterns(working.data(), size);
+    const std::vector<int32_t> unmasked = qrtest::Unmasked(matrix, size, trace->mask);
+    for (int32_t x = 0; x < size; ++x)
+      for (int32_t y = 0; y < size; ++y)
+        if (working[x * size + y] == kCellEmpty)
+          working[x * size + y] = unmasked[x * size + y] ? kCellBit1 : kCellBit0;
+    std::vector<uint8_t> candidate(matrix.size());
+    for (int32_t m = 0; m < 8; ++m) {
+      BuildCandidate(working.data(), size, level, m, candidate.data());
+      EXPECT_EQ(trace->scores[m], ReferencePenalty(candidate, size)) << "mask " << m;
+    }
+    BuildCandidate(working.data(), size, level, trace->mask, candidate.data());
+    EXPECT_EQ(std::vector<int32_t>(candidate.begin(), candidate.end()), matrix);
+  }
 }
 
 TEST(Masks, Conditions) {

@@ -1,0 +1,115 @@
+// The main window: the entry grid over the record store, its menus, toolbar
+// and status bar, and the file and list commands.
+#pragma once
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QString>
+#include <QToolBar>
+#include <cstdint>
+#include <map>
+#include <memory>
+
+#include "com_object.h"
+#include "flexgrid.h"
+#include "statuspanels.h"
+
+class frmMain : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit frmMain(QWidget* parent = nullptr);
+  ~frmMain() override;
+
+  // Runs the load and shows the window.
+  void Show();
+
+  // ---- Events of the window ----
+  void Form_Load();
+  void Form_Activate();
+  void Form_Resize();
+
+  // ---- The entry grid ----
+  // Rewrites every data row from the store and the entry count.
+  void Grid_refresh();
+  // Lets the user choose the grid font, and keeps it in the settings.
+  void Font_Change();
+  // The thirteen columns: header texts, widths from ColWidth0..ColWidth12,
+  // alignments and the whole-row selection look.
+  void SetupGridColumns();
+  // Writes the thirteen cells of grid row `row` from entry `row`.
+  void WriteGridRow(int row);
+  // Status panel 1 from the grid.
+  void UpdateEntryCount();
+
+  // ---- Files (the path is in OpenFileName / SaveFileName) ----
+  // Reads the vCard file named by OpenFileName into the store and the grid.
+  void proc_open();
+
+  // ---- Model menu ----
+  void mnuSH51_Click() { SelectModel(u"SH51"_qs); }
+  void mnuSH52_Click() { SelectModel(u"SH52"_qs); }
+  void mnuSH53_Click() { SelectModel(u"SH53"_qs); }
+  void mnu601SH_Click() { SelectModel(u"601SH"_qs); }
+  void mnu602SH_Click() { SelectModel(u"602SH"_qs); }
+  void mnu603SH_Click() { SelectModel(u"603SH"_qs); }
+  void mnu604SH_Click() { SelectModel(u"604SH"_qs); }
+
+  // The toolbar: runs the command of the button with the key.
+  void Toolbar1_ButtonClick(const QString& key);
+  QAction* ToolbarButton(const QString& key) const;
+
+  // A menu item or popup item by its name (nullptr when there is none).
+  QAction* MenuItem(const QString& name) const;
+
+  FlexGrid* MSFlexGrid1 = nullptr;
+  StatusPanels* StatusBar1 = nullptr;
+  QToolBar* Toolbar1 = nullptr;
+  QMenu* pmnuEdit = nullptr;   // row popup
+  QMenu* p2mnuMenu = nullptr;  // header popup
+
+  // The coding object of the vCard reader and writer; empty when it could
+  // not be created.
+  std::unique_ptr<com::Object> HexCoder;
+
+  // Window height and width in twips at the last resize.
+  int32_t PrevHeight = 0;
+  int32_t PrevWidth = 0;
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+  void changeEvent(QEvent* e) override;
+
+ private:
+  void CreateMenus();
+  void CreateToolbar();
+  QAction* AddItem(QMenu* menu, const QString& name, const QString& caption);
+  QAction* AddSeparator(QMenu* menu, const QString& name);
+  void SelectModel(const QString& code);
+  // Ticks the item of `ModelCode` and shows the model in the status bar.
+  void ShowModel();
+  void SetAutoReplyItemsVisible(bool visible);
+  // After a load that ended early: whatever the steps not reached would
+  // have set up, so that the window can be used.
+  void CompleteInterruptedLoad(int stepsDone);
+
+  QWidget* client_ = nullptr;
+  std::map<QString, QAction*> items_;
+  std::map<QString, QAction*> buttons_;
+  QMenu* tbrSortMenu_ = nullptr;
+  bool loaded_ = false;
+  QSize prevClient_;
+};
+
+// The one main window; other windows reach its grid, status bar and
+// Grid_refresh through it.
+extern frmMain* MainForm;
+
+// The program's title and version, shown as "Pelorin Ver.2.32".
+QString AppTitle();
+QString CaptionText();
+
+// The settings of the program: section "Settings" under the program's title.
+QString GetAppSetting(const QString& key);
+void SaveAppSetting(const QString& key, const QString& value);

@@ -1,0 +1,641 @@
+#include "flexgrid.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QUrl>
+#include <algorithm>
+
+#include "numeric.h"
+#include "runtime_error.h"
+#include "twips.h"
+
+// ---- Model ---------------------------------------------------------------------
+
+class FlexGridModel final : public QAbstractTableModel {
+ public:
+  explicit FlexGridModel(FlexGrid* grid) : QAbstractTableModel(grid), grid_(grid) {
+    cells_.assign(2, QStringList(cols_));
+  }
+
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : static_cast<int>(cells_.size()) - 1;
+  }
+  int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : cols_; }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid()) return {};
+    const QString& text = cells_[static_cast<std::size_t>(index.row() + 1)][index.column()];
+    switch (role) {
+      case Qt::DisplayRole:
+      case Qt::ToolTipRole:
+        if (role == Qt::ToolTipRole) return {};
+        return text;
+      case Qt::TextAlignmentRole:
+        return QVariant::fromValue(AlignmentFor(index.column(), text));
+      default:
+        return {};
+    }
+  }
+
+  QVariant headerData(int section, Qt::Orientation o, int role) const override {
+    if (o != Qt::Horizontal || section < 0 || section >= cols_) return {};
+    if (role == Qt::DisplayRole) return cells_[0][section];
+    if (role == Qt::TextAlignmentRole) {
+      return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    }
+    return {};
+  }
+
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsDropEnabled : Qt::ItemIsDropEnabled;
+  }
+
+  Qt::Alignment AlignmentFor(int col, const QString& text) const {
+    Qt::Alignment h = Qt::AlignLeft;
+    switch (grid_->ColAlignment(col)) {
+      case FlexGrid::AlignGeneral: h = IsNumeric(text) ? Qt::AlignRight : Qt::AlignLeft; break;
+      case FlexGrid::AlignLeft: h = Qt::AlignLeft; break;
+      case FlexGrid::AlignCenter: h = Qt::AlignHCenter; break;
+      case FlexGrid::AlignRight: h = Qt::AlignRight; break;
+    }
+    return h | Qt::AlignVCenter;
+  }
+
+  int Rows() const { return static_cast<int>(cells_.size()); }
+  int Cols() const { return cols_; }
+  const QString& Text(int r, int c) const { return cells_[static_cast<std::size_t>(r)][c]; }
+
+  void SetText(int r, int c, const QString& t) {
+    QString& cell = cells_[static_cast<std::size_t>(r)][c];
+    if (cell == t) return;
+    cell = t;
+    if (deferred_) {
+      pending_ = true;
+      return;
+    }
+    if (r == 0) {
+      emit headerDataChanged(Qt::Horizontal, c, c);
+    } else {
+      const QModelIndex i = index(r - 1, c);
+      emit dataChanged(i, i, {Qt::DisplayRole});
+    }
+  }
+
+  void InsertRow(int r, const QStringList& texts) {
+    beginInsertRows({}, r - 1, r - 1);
+    QStringList row(cols_);
+    for (int c = 0; c < cols_ && c < texts.size(); ++c) row[c] = texts[c];
+    cells_.insert(cells_.begin() + r, row);
+    endInsertRows();
+  }
+
+  void RemoveRow(int r) {
+    beginRemoveRows({}, r - 1, r - 1);
+    cells_.erase(cells_.begin() + r);
+    endRemoveRows();
+  }
+
+  void SetRows(int n) {
+    if (n == Rows()) return;
+    if (n > Rows()) {
+      beginInsertRows({}, Rows() - 1, n - 2);
+      cells_.resize(static_cast<std::size_t>(n), QStringList(cols_));
+      endInsertRows();
+    } else {
+      beginRemoveRows({}, n - 1, Rows() - 2);
+      cells_.resize(static_cast<std::size_t>(n));
+      endRemoveRows();
+    }
+  }
+
+  void SetCols(int n) {
+    if (n == cols_) return;
+    if (n > cols_) {
+      beginInsertColumns({}, cols_, n - 1);
+      for (QStringList& row : cells_) row.resize(n);
+      cols_ = n;
+      endInsertColumns();
+    } else {
+      beginRemoveColumns({}, n, cols_ - 1);
+      for (QStringList& row : cells_) row.resize(n);
+      cols_ = n;
+      endRemoveColumns();
+    }
+  }
+
+  void SetDeferred(bool on) {
+    deferred_ = on;
+    if (!on && pending_) {
+      pending_ = false;
+      emit headerDataChanged(Qt::Horizontal, 0, cols_ - 1);
+      if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, cols_ - 1), {Qt::DisplayRole});
+    }
+  }
+
+ private:
+  FlexGrid* grid_;
+  std::vector<QStringList> cells_;
+  int cols_ = 2;
+  bool deferred_ = false;
+  bool pending_ = false;
+};
+
+// ---- Delegate: the selection block and the fixed column ----------------------
+
+class FlexGridDelegate final : public QStyledItemDelegate {
+ public:
+  explicit FlexGridDelegate(FlexGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    if (index.column() == 0) {
+      // Column 0 looks like the header: it is the grid's fixed column.
+      painter->save();
+      painter->fillRect(option.rect, option.palette.button());
+      painter->setPen(option.palette.color(QPalette::ButtonText));
+      painter->setFont(option.font);
+      const QRect r = option.rect.adjusted(2, 0, -2, 0);
+      const auto align = index.data(Qt::TextAlignmentRole).value<Qt::Alignment>();
+      painter->drawText(r, static_cast<int>(align), index.data(Qt::DisplayRole).toString());
+      painter->restore();
+      return;
+    }
+    QStyledItemDelegate::paint(painter, option, index);
+  }
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* opt, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(opt, index);
+    opt->state &= ~QStyle::State_HasFocus;
+    if (grid_->InBlock(index.row() + 1)) {
+      opt->state |= QStyle::State_Selected;
+      if (grid_->highlightAlways_) opt->state |= QStyle::State_Active;
+    } else {
+      opt->state &= ~QStyle::State_Selected;
+    }
+  }
+
+ private:
+  FlexGrid* grid_;
+};
+
+// ---- FlexGrid ------------------------------------------------------------------
+
+FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), model_(new FlexGridModel(this)) {
+  setModel(model_);
+  setItemDelegate(new FlexGridDelegate(this));
+  setSelectionMode(QAbstractItemView::NoSelection);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  setWordWrap(false);
+  setTabKeyNavigation(false);
+  setSortingEnabled(false);
+  verticalHeader()->hide();
+  horizontalHeader()->setSectionsClickable(false);
+  horizontalHeader()->setSectionsMovable(false);
+  horizontalHeader()->setHighlightSections(false);
+  horizontalHeader()->setMinimumSectionSize(0);
+  horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  horizontalHeader()->setStretchLastSection(false);
+  horizontalHeader()->viewport()->installEventFilter(this);
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  verticalHeader()->setMinimumSectionSize(1);
+  setAcceptDrops(true);
+  viewport()->setAcceptDrops(true);
+  setDragDropMode(QAbstractItemView::DropOnly);
+  setDropIndicatorShown(false);
+  setFocusPolicy(Qt::StrongFocus);
+
+  colTwips_.assign(2, 0);
+  colAlign_.assign(2, AlignGeneral);
+  connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int c, int, int newSize) {
+    if (settingWidth_ || c < 0 || c >= static_cast<int>(colTwips_.size())) return;
+    colTwips_[static_cast<std::size_t>(c)] = PixelsToTwips(newSize);
+  });
+  for (int c = 0; c < 2; ++c) SetColWidth(c, 960);
+  ApplyRowHeights();
+}
+
+FlexGrid::~FlexGrid() = default;
+
+void FlexGrid::CheckRow(int row) const {
+  if (row < 0 || row >= Rows()) throw RuntimeError(ErrInvalidRowValue);
+}
+
+void FlexGrid::CheckCol(int col) const {
+  if (col < 0 || col >= Cols()) throw RuntimeError(ErrInvalidPropertyValue);
+}
+
+int FlexGrid::Rows() const { return model_->Rows(); }
+
+void FlexGrid::SetRows(int rows) {
+  if (rows < 2) throw RuntimeError(ErrInvalidPropertyValue);
+  model_->SetRows(rows);
+  if (row_ >= rows) row_ = rows - 1;
+  if (rowSel_ >= rows) rowSel_ = rows - 1;
+  SelectionChanged();
+}
+
+int FlexGrid::Cols() const { return model_->Cols(); }
+
+void FlexGrid::SetCols(int cols) {
+  if (cols < 2) throw RuntimeError(ErrInvalidPropertyValue);
+  const int old = Cols();
+  model_->SetCols(cols);
+  colTwips_.resize(static_cast<std::size_t>(cols), 960);
+  colAlign_.resize(static_cast<std::size_t>(cols), AlignGeneral);
+  for (int c = old; c < cols; ++c) ApplyColWidth(c);
+  if (col_ >= cols) col_ = cols - 1;
+  if (colSel_ >= cols) colSel_ = cols - 1;
+}
+
+QString FlexGrid::TextMatrix(int row, int col) const {
+  CheckRow(row);
+  CheckCol(col);
+  return model_->Text(row, col);
+}
+
+void FlexGrid::SetTextMatrix(int row, int col, const QString& text) {
+  CheckRow(row);
+  CheckCol(col);
+  model_->SetText(row, col, text);
+}
+
+void FlexGrid::AddItem(const QString& item, int index) {
+  if (index < 0) index = Rows();
+  if (index < 1 || index > Rows()) throw RuntimeError(ErrSubscript);
+  model_->InsertRow(index, item.split(u'\t'));
+}
+
+void FlexGrid::RemoveItem(int index) {
+  if (index < 1 || index >= Rows()) throw RuntimeError(ErrSubscript);
+  if (Rows() <= 2) throw RuntimeError(ErrCannotRemoveLastRow);
+  model_->RemoveRow(index);
+  // The rows below moved up; keep the current row on a row that exists.
+  const int last = Rows() - 1;
+  row_ = std::clamp(row_, 1, last);
+  rowSel_ = std::clamp(rowSel_, 1, last);
+  SelectionChanged();
+}
+
+void FlexGrid::SetFormatString(const QString& format) {
+  const QStringList heads = format.split(u'|');
+  SetCols(std::max<int>(2, static_cast<int>(heads.size())));
+  const QFontMetrics fm(font());
+  for (int c = 0; c < heads.size(); ++c) {
+    QString h = heads[c];
+    Alignment a = AlignGeneral;
+    if (!h.isEmpty()) {
+      if (h[0] == u'<') a = AlignLeft;
+      else if (h[0] == u'^') a = AlignCenter;
+      else if (h[0] == u'>') a = AlignRight;
+      if (a != AlignGeneral) h.remove(0, 1);
+    }
+    colAlign_[static_cast<std::size_t>(c)] = a;
+    model_->SetText(0, c, h);
+    // The format string also sizes each column to its header text.
+    SetColWidth(c, PixelsToTwips(fm.horizontalAdvance(h) + 8));
+  }
+}
+
+double FlexGrid::ColWidth(int col) const {
+  CheckCol(col);
+  return colTwips_[static_cast<std::size_t>(col)];
+}
+
+void FlexGrid::SetColWidth(int col, double twips) {
+  CheckCol(col);
+  if (twips < 0) throw RuntimeError(ErrInvalidPropertyValue);
+  colTwips_[static_cast<std::size_t>(col)] = twips;
+  ApplyColWidth(col);
+}
+
+void FlexGrid::ApplyColWidth(int col) {
+  settingWidth_ = true;
+  horizontalHeader()->resizeSection(col, TwipsToPixels(colTwips_[static_cast<std::size_t>(col)]));
+  settingWidth_ = false;
+}
+
+FlexGrid::Alignment FlexGrid::ColAlignment(int col) const {
+  if (col < 0 || col >= static_cast<int>(colAlign_.size())) return AlignGeneral;
+  return colAlign_[static_cast<std::size_t>(col)];
+}
+
+void FlexGrid::SetColAlignment(int col, Alignment a) {
+  CheckCol(col);
+  colAlign_[static_cast<std::size_t>(col)] = a;
+  viewport()->update();
+}
+
+void FlexGrid::SetRow(int row) {
+  if (row < 1 || row >= Rows()) throw RuntimeError(ErrInvalidRowValue);
+  row_ = rowSel_ = row;
+  SelectionChanged();
+}
+
+void FlexGrid::SetCol(int col) {
+  if (col < 0 || col >= Cols()) throw RuntimeError(ErrInvalidPropertyValue);
+  col_ = colSel_ = col;
+}
+
+void FlexGrid::SetRowSel(int row) {
+  if (row < 1 || row >= Rows()) throw RuntimeError(ErrInvalidRowValue);
+  rowSel_ = row;
+  SelectionChanged();
+}
+
+void FlexGrid::SetColSel(int col) {
+  if (col < 0 || col >= Cols()) throw RuntimeError(ErrInvalidPropertyValue);
+  colSel_ = col;
+}
+
+void FlexGrid::SetSelectionLook() {
+  highlightAlways_ = true;
+  QPalette p = palette();
+  for (auto role : {QPalette::Highlight, QPalette::HighlightedText}) {
+    p.setColor(QPalette::Inactive, role, p.color(QPalette::Active, role));
+  }
+  setPalette(p);
+  viewport()->update();
+}
+
+bool FlexGrid::InBlock(int row) const { return row >= 1 && row >= SelFirst() && row <= SelLast(); }
+
+void FlexGrid::SelectionChanged() {
+  if (redraw_) viewport()->update();
+  emit SelChange();
+}
+
+int FlexGrid::TopRow() const { return verticalScrollBar()->value() + 1; }
+
+void FlexGrid::SetTopRow(int row) {
+  if (row < 1 || row >= Rows()) throw RuntimeError(ErrInvalidRowValue);
+  // The scroll range follows the row count only after a layout; without this
+  // a top row set right after rows were added would be cut to the old range.
+  updateGeometries();
+  verticalScrollBar()->setValue(row - 1);
+}
+
+double FlexGrid::RowHeight(int row) const {
+  CheckRow(row);
+  if (row == 0) return PixelsToTwips(horizontalHeader()->height());
+  return PixelsToTwips(rowHeight(row - 1));
+}
+
+double FlexGrid::LeftTwips() const { return PixelsToTwips(x()); }
+double FlexGrid::TopTwips() const { return PixelsToTwips(y()); }
+double FlexGrid::WidthTwips() const { return PixelsToTwips(width()); }
+double FlexGrid::HeightTwips() const { return PixelsToTwips(height()); }
+void FlexGrid::SetLeftTwips(double v) { move(TwipsToPixels(v), y()); }
+void FlexGrid::SetTopTwips(double v) { move(x(), TwipsToPixels(v)); }
+
+void FlexGrid::SetWidthTwips(double v) {
+  if (v < 0) throw RuntimeError(ErrInvalidPropertyValue);
+  resize(TwipsToPixels(v), height());
+}
+
+void FlexGrid::SetHeightTwips(double v) {
+  if (v < 0) throw RuntimeError(ErrInvalidPropertyValue);
+  resize(width(), TwipsToPixels(v));
+}
+
+void FlexGrid::SetRedraw(bool on) {
+  if (on == redraw_) return;
+  redraw_ = on;
+  model_->SetDeferred(!on);
+  setUpdatesEnabled(on);
+  if (on) viewport()->update();
+}
+
+void FlexGrid::SetGridFont(const QFont& f) {
+  setFont(f);
+  horizontalHeader()->setFont(f);
+  ApplyRowHeights();
+}
+
+void FlexGrid::ApplyRowHeights() {
+  // Rows follow the font, as the header does.
+  const QFontMetrics fm(font());
+  verticalHeader()->setDefaultSectionSize(fm.height() + 3);
+}
+
+// ---- Events ----------------------------------------------------------------------
+
+int ShiftStateOf(Qt::KeyboardModifiers m) {
+  int s = 0;
+  if (m & Qt::ShiftModifier) s |= 1;
+  if (m & Qt::ControlModifier) s |= 2;
+  if (m & Qt::AltModifier) s |= 4;
+  return s;
+}
+
+namespace {
+int ButtonOf(Qt::MouseButton b) {
+  switch (b) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
+  }
+}
+}  // namespace
+
+int KeyCodeOf(const QKeyEvent* e) {
+  const int k = e->key();
+  if (k >= Qt::Key_A && k <= Qt::Key_Z) return 'A' + (k - Qt::Key_A);
+  if (k >= Qt::Key_0 && k <= Qt::Key_9) return '0' + (k - Qt::Key_0);
+  if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return 112 + (k - Qt::Key_F1);
+  switch (k) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab: return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    default: return 0;
+  }
+}
+
+int FlexGrid::RowAtY(int y) const {
+  const int r = rowAt(y);
+  return r < 0 ? -1 : r + 1;
+}
+
+void FlexGrid::UpdateMouseCell(const QPoint& p) {
+  const int r = RowAtY(p.y());
+  const int c = columnAt(p.x());
+  mouseRow_ = r < 0 ? Rows() - 1 : r;
+  mouseCol_ = c < 0 ? Cols() - 1 : c;
+}
+
+void FlexGrid::mousePressEvent(QMouseEvent* e) {
+  const QPoint p = e->position().toPoint();
+  UpdateMouseCell(p);
+  setFocus(Qt::MouseFocusReason);
+  const int shift = ShiftStateOf(e->modifiers());
+  if (e->button() == Qt::LeftButton) {
+    const int r = RowAtY(p.y());
+    const int c = columnAt(p.x());
+    if (r >= 1) {
+      if (shift & 1) {
+        rowSel_ = r;
+        if (c >= 0) colSel_ = c;
+      } else {
+        row_ = rowSel_ = r;
+        if (c >= 0) col_ = colSel_ = c;
+      }
+      dragging_ = true;
+      SelectionChanged();
+    }
+  }
+  const QPoint g = viewport()->mapTo(this, p);
+  emit MouseDown(ButtonOf(e->button()), shift, PixelsToTwips(g.x()), PixelsToTwips(g.y()));
+}
+
+void FlexGrid::mouseMoveEvent(QMouseEvent* e) {
+  if (!dragging_ || !(e->buttons() & Qt::LeftButton)) return;
+  const QPoint p = e->position().toPoint();
+  int r = RowAtY(p.y());
+  if (r < 0) r = p.y() < 0 ? std::max(1, TopRow() - 1) : Rows() - 1;
+  if (r != rowSel_) {
+    rowSel_ = r;
+    scrollTo(model_->index(r - 1, std::max(0, columnAt(p.x()))));
+    SelectionChanged();
+  }
+}
+
+void FlexGrid::mouseReleaseEvent(QMouseEvent* e) {
+  const QPoint p = e->position().toPoint();
+  UpdateMouseCell(p);
+  if (e->button() == Qt::LeftButton) dragging_ = false;
+  const QPoint g = viewport()->mapTo(this, p);
+  emit MouseUp(ButtonOf(e->button()), ShiftStateOf(e->modifiers()), PixelsToTwips(g.x()), PixelsToTwips(g.y()));
+}
+
+void FlexGrid::mouseDoubleClickEvent(QMouseEvent* e) {
+  const QPoint p = e->position().toPoint();
+  UpdateMouseCell(p);
+  const int r = RowAtY(p.y());
+  if (e->button() != Qt::LeftButton || r < 1) return;
+  // The second press of a double click lands on the row the first selected;
+  // select it anyway, in case the first press was not seen.
+  if (r != row_ || rowSel_ != r) {
+    row_ = rowSel_ = r;
+    SelectionChanged();
+  }
+  emit DblClick();
+}
+
+void FlexGrid::MoveCurrentByKey(int newRow, bool extend) {
+  newRow = std::clamp(newRow, 1, Rows() - 1);
+  if (extend) rowSel_ = newRow;
+  else row_ = rowSel_ = newRow;
+  scrollTo(model_->index(newRow - 1, std::clamp(col_, 0, Cols() - 1)));
+  SelectionChanged();
+}
+
+void FlexGrid::keyPressEvent(QKeyEvent* e) {
+  const bool extend = e->modifiers() & Qt::ShiftModifier;
+  const int from = extend ? rowSel_ : row_;
+  const int page = std::max(1, viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()) - 1);
+  switch (e->key()) {
+    case Qt::Key_Up: MoveCurrentByKey(from - 1, extend); return;
+    case Qt::Key_Down: MoveCurrentByKey(from + 1, extend); return;
+    case Qt::Key_PageUp: MoveCurrentByKey(from - page, extend); return;
+    case Qt::Key_PageDown: MoveCurrentByKey(from + page, extend); return;
+    case Qt::Key_Home: MoveCurrentByKey(1, extend); return;
+    case Qt::Key_End: MoveCurrentByKey(Rows() - 1, extend); return;
+    case Qt::Key_Left:
+      if (col_ > 0) SetCol(col_ - 1);
+      return;
+    case Qt::Key_Right:
+      if (col_ < Cols() - 1) SetCol(col_ + 1);
+      return;
+    default:
+      e->ignore();
+  }
+}
+
+void FlexGrid::keyReleaseEvent(QKeyEvent* e) {
+  if (e->isAutoRepeat()) return;
+  emit KeyUp(KeyCodeOf(e), ShiftStateOf(e->modifiers()));
+}
+
+bool FlexGrid::event(QEvent* e) {
+  // Let the window's own shortcuts (Ctrl+A and the like) win over the view's.
+  if (e->type() == QEvent::ShortcutOverride) {
+    e->ignore();
+    return true;
+  }
+  return QTableView::event(e);
+}
+
+void FlexGrid::dragEnterEvent(QDragEnterEvent* e) { e->acceptProposedAction(); }
+void FlexGrid::dragMoveEvent(QDragMoveEvent* e) { e->acceptProposedAction(); }
+
+void FlexGrid::dropEvent(QDropEvent* e) {
+  e->acceptProposedAction();
+  DropData(e->mimeData());
+}
+
+void FlexGrid::DropData(const QMimeData* data) {
+  QStringList files;
+  if (data) {
+    for (const QUrl& u : data->urls()) {
+      if (u.isLocalFile()) files << u.toLocalFile();
+    }
+  }
+  emit OLEDragDrop(files);
+}
+
+bool FlexGrid::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == horizontalHeader()->viewport()) {
+    if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease) {
+      auto* me = static_cast<QMouseEvent*>(e);
+      const QPoint p = me->position().toPoint();
+      QHeaderView* h = horizontalHeader();
+      const int c = h->logicalIndexAt(p);
+      mouseRow_ = 0;
+      mouseCol_ = c < 0 ? Cols() - 1 : c;
+      // A press on a column border starts a resize; it is not a click on the header.
+      const bool onBorder = h->logicalIndexAt(p.x() - 4) != h->logicalIndexAt(p.x() + 4);
+      const QPoint g = h->viewport()->mapTo(this, p);
+      const int button = ButtonOf(me->button());
+      const int shift = ShiftStateOf(me->modifiers());
+      if (e->type() == QEvent::MouseButtonPress) {
+        if (!onBorder || me->button() != Qt::LeftButton) {
+          headerPressed_ = true;
+          emit MouseDown(button, shift, PixelsToTwips(g.x()), PixelsToTwips(g.y()));
+        } else {
+          headerPressed_ = false;
+        }
+      } else if (headerPressed_) {
+        headerPressed_ = false;
+        emit MouseUp(button, shift, PixelsToTwips(g.x()), PixelsToTwips(g.y()));
+      }
+    }
+  }
+  return QTableView::eventFilter(watched, e);
+}

@@ -1,0 +1,55 @@
+#include "formgeometry.h"
+
+#include <QMargins>
+#include <QWindow>
+
+#include "runtime_error.h"
+#include "twips.h"
+
+namespace {
+QMargins Frame(const QWidget& w) {
+  if (const QWindow* h = w.windowHandle()) return h->frameMargins();
+  return {};
+}
+}  // namespace
+
+double FormLeft(const QWidget& w) { return PixelsToTwips(w.frameGeometry().x()); }
+double FormTop(const QWidget& w) { return PixelsToTwips(w.frameGeometry().y()); }
+double FormWidth(const QWidget& w) { return PixelsToTwips(w.frameGeometry().width()); }
+double FormHeight(const QWidget& w) { return PixelsToTwips(w.frameGeometry().height()); }
+
+void SetFormLeft(QWidget& w, double twips) { w.move(TwipsToPixels(twips), w.frameGeometry().y()); }
+void SetFormTop(QWidget& w, double twips) { w.move(w.frameGeometry().x(), TwipsToPixels(twips)); }
+
+void SetFormWidth(QWidget& w, double twips) {
+  const QMargins m = Frame(w);
+  w.resize(std::max(0, TwipsToPixels(twips) - m.left() - m.right()), w.height());
+}
+
+void SetFormHeight(QWidget& w, double twips) {
+  const QMargins m = Frame(w);
+  w.resize(w.width(), std::max(0, TwipsToPixels(twips) - m.top() - m.bottom()));
+}
+
+void SetFormMinimumSize(QWidget& w, double widthTwips, double heightTwips) {
+  const QMargins m = Frame(w);
+  w.setMinimumSize(std::max(0, TwipsToPixels(widthTwips) - m.left() - m.right()),
+                   std::max(0, TwipsToPixels(heightTwips) - m.top() - m.bottom()));
+}
+
+int FormWindowState(const QWidget& w) {
+  if (w.isMinimized()) return 1;
+  if (w.isMaximized()) return 2;
+  return 0;
+}
+
+void SetFormWindowState(QWidget& w, int state) {
+  Qt::WindowStates s = w.windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+  switch (state) {
+    case 0: break;
+    case 1: s |= Qt::WindowMinimized; break;
+    case 2: s |= Qt::WindowMaximized; break;
+    default: throw RuntimeError(ErrInvalidPropertyValue);
+  }
+  w.setWindowState(s);
+}

@@ -1,0 +1,39 @@
+// A window's position and size as the forms give them: in twips, of the
+// outer frame (borders, caption and menu bar included), and its state as a
+// number (0 normal, 1 minimised, 2 maximised).
+#pragma once
+
+#include <QCursor>
+#include <QPointer>
+#include <QWidget>
+
+double FormLeft(const QWidget& w);
+double FormTop(const QWidget& w);
+double FormWidth(const QWidget& w);
+double FormHeight(const QWidget& w);
+void SetFormLeft(QWidget& w, double twips);
+void SetFormTop(QWidget& w, double twips);
+void SetFormWidth(QWidget& w, double twips);
+void SetFormHeight(QWidget& w, double twips);
+// Client size in twips for an outer minimum, with the frame as it is now.
+void SetFormMinimumSize(QWidget& w, double widthTwips, double heightTwips);
+
+int FormWindowState(const QWidget& w);
+// 0, 1 or 2; any other value raises the invalid property value error.
+void SetFormWindowState(QWidget& w, int state);
+
+// The hourglass over a widget for as long as the object lives.
+class ScopedWaitCursor {
+ public:
+  explicit ScopedWaitCursor(QWidget* w) : w_(w) {
+    if (w_) w_->setCursor(Qt::WaitCursor);
+  }
+  ~ScopedWaitCursor() {
+    if (w_) w_->unsetCursor();
+  }
+  ScopedWaitCursor(const ScopedWaitCursor&) = delete;
+  ScopedWaitCursor& operator=(const ScopedWaitCursor&) = delete;
+
+ private:
+  QPointer<QWidget> w_;
+};

@@ -1,0 +1,242 @@
+#include <QDir>
+#include <QHeaderView>
+#include <QTest>
+
+#include "com_object.h"
+#include "mainwindow_fixture.h"
+#include "store.h"
+
+namespace {
+
+const QStringList kHeaders = {u""_qs,          u"ﾒﾓﾘNo."_qs,    u"ｸﾞﾙｰﾌﾟNo."_qs, u"名前"_qs,     u"ﾅﾏｴ"_qs,
+                              u"電話番号1"_qs, u"電話番号2"_qs, u"電話番号3"_qs, u"E-mail1"_qs, u"E-mail2"_qs,
+                              u"E-mail3"_qs,   u"ｼｰｸﾚｯﾄ"_qs,    u"ﾊﾟｰｿﾅﾙﾃﾞｰﾀ"_qs};
+const double kDefaultWidths[] = {350, 900, 1500, 2000, 2000, 1600, 1600, 1600, 3000, 3000, 3000, 1000, 5000};
+
+const QStringList kAutoReplyItems = {u"mnuSep30"_qs, u"mnuAutoOn"_qs,  u"mnuAutoOff"_qs,
+                                     u"mnuSep31"_qs, u"pmnuAutoOn"_qs, u"pmnuAutoOff"_qs};
+
+QStringList Ticked(frmMain& w) {
+  QStringList out;
+  for (const char* n : {"mnuSH51", "mnuSH52", "mnuSH53", "mnu601SH", "mnu602SH", "mnu603SH", "mnu604SH"}) {
+    if (w.MenuItem(QString::fromLatin1(n))->isChecked()) out << QString::fromLatin1(n);
+  }
+  return out;
+}
+
+bool AutoReplyItemsVisible(frmMain& w, bool expected) {
+  for (const QString& n : kAutoReplyItems) {
+    if (w.MenuItem(n)->isVisible() != expected) return false;
+  }
+  return true;
+}
+
+using FrmMainTest = MainWindowTest;
+
+TEST_F(FrmMainTest, FirstStartWithEmptySettings) {
+  frmMain& w = LoadedWindow();
+  EXPECT_TRUE(ui->Messages().empty());
+  EXPECT_EQ(w.windowTitle(), u"Pelorin Ver.2.32");
+  ASSERT_EQ(w.MSFlexGrid1->Cols(), 13);
+  for (int c = 0; c < 13; ++c) {
+    EXPECT_EQ(w.MSFlexGrid1->TextMatrix(0, c), kHeaders[c]) << c;
+    EXPECT_EQ(w.MSFlexGrid1->ColWidth(c), kDefaultWidths[c]) << c;
+  }
+  EXPECT_EQ(w.MSFlexGrid1->ColAlignment(0), FlexGrid::AlignCenter);
+  EXPECT_EQ(w.MSFlexGrid1->ColAlignment(1), FlexGrid::AlignGeneral);
+  EXPECT_EQ(w.MSFlexGrid1->ColAlignment(3), FlexGrid::AlignLeft);
+  EXPECT_EQ(w.MSFlexGrid1->ColAlignment(11), FlexGrid::AlignCenter);
+  EXPECT_EQ(w.MSFlexGrid1->Rows(), 2) << "one blank row";
+  EXPECT_EQ(w.MSFlexGrid1->ColSel(), 12);
+  EXPECT_EQ(ModelCode, u"SH53");
+  EXPECT_EQ(Ticked(w), QStringList{u"mnuSH53"_qs});
+  EXPECT_TRUE(AutoReplyItemsVisible(w, false));
+  EXPECT_EQ(w.StatusBar1->PanelText(1), u"");
+  EXPECT_EQ(w.StatusBar1->PanelText(2), u"機種：J-SH53");
+  EXPECT_EQ(GroupName(0), u"名称なし");
+  EXPECT_EQ(GroupName(9), u"ｸﾞﾙｰﾌﾟ9");
+  EXPECT_FALSE(RingName(0).isEmpty()) << "the model's tables are filled";
+  for (int i = 0; i <= 11; ++i) EXPECT_EQ(PasteSelection(i), u"1");
+  EXPECT_EQ(PasteSelection(12), u"");
+  EXPECT_EQ(WindowStateSetting, u"0");
+  EXPECT_EQ(ColWidth12, u"5000");
+  EXPECT_TRUE(DirtyFlag.isEmpty());
+  ASSERT_NE(w.HexCoder, nullptr);
+}
+
+TEST_F(FrmMainTest, StoredSettingsAreApplied) {
+  SetSetting(u"ColWidth3"_qs, u"2500"_qs);
+  SetSetting(u"FontName"_qs, u"Noto Sans CJK JP"_qs);
+  SetSetting(u"FontSize"_qs, u"10.5"_qs);
+  SetSetting(u"FontBold"_qs, u"True"_qs);
+  SetSetting(u"FontItalic"_qs, u"False"_qs);
+  SetSetting(u"ImagePath"_qs, u"/home/u/pics/"_qs);
+  SetSetting(u"ModelCode"_qs, u"604SH"_qs);
+  frmMain& w = LoadedWindow();
+  EXPECT_TRUE(ui->Messages().empty());
+  EXPECT_EQ(w.MSFlexGrid1->ColWidth(3), 2500.0);
+  EXPECT_EQ(w.MSFlexGrid1->font().family(), u"Noto Sans CJK JP");
+  EXPECT_EQ(w.MSFlexGrid1->font().pointSizeF(), 10.5);
+  EXPECT_TRUE(w.MSFlexGrid1->font().bold());
+  EXPECT_EQ(ImagePath, u"/home/u/pics/");
+  EXPECT_EQ(ModelCode, u"604SH");
+  EXPECT_EQ(Ticked(w), QStringList{u"mnu604SH"_qs});
+  EXPECT_TRUE(AutoReplyItemsVisible(w, true));
+  EXPECT_EQ(w.StatusBar1->PanelText(2), u"機種：V604SH");
+}
+
+TEST_F(FrmMainTest, StoredModelCodesOtherThanTheSevenSelectSH53) {
+  for (const QString& stored : {u"sh53"_qs, u"J-SH52"_qs, u"V603SH"_qs, u"401SH"_qs, u" SH51"_qs}) {
+    SCOPED_TRACE(stored.toStdString());
+    SetSetting(u"ModelCode"_qs, stored);
+    frmMain& w = LoadedWindow();
+    EXPECT_EQ(ModelCode, u"SH53");
+    EXPECT_EQ(Ticked(w), QStringList{u"mnuSH53"_qs});
+  }
+}
+
+TEST_F(FrmMainTest, ModelMenuChangesModelTablesStatusAndSetting) {
+  frmMain& w = LoadedWindow();
+  FillEntries(w, 2);
+  const QString count = w.StatusBar1->PanelText(1);
+  w.MenuItem(u"mnu603SH"_qs)->trigger();
+  EXPECT_EQ(ModelCode, u"603SH");
+  EXPECT_EQ(Ticked(w), QStringList{u"mnu603SH"_qs});
+  EXPECT_TRUE(AutoReplyItemsVisible(w, true));
+  EXPECT_EQ(w.StatusBar1->PanelText(2), u"機種：V603SH");
+  EXPECT_EQ(Setting(u"ModelCode"_qs), u"603SH");
+  w.MenuItem(u"mnuSH52"_qs)->trigger();
+  EXPECT_TRUE(AutoReplyItemsVisible(w, false));
+  EXPECT_EQ(w.StatusBar1->PanelText(2), u"機種：J-SH52");
+  EXPECT_EQ(w.StatusBar1->PanelText(1), count) << "the entry count stays";
+  EXPECT_EQ(CardData(1, SlotName, PartValue), u"名前1") << "no entry changes";
+  EXPECT_TRUE(DirtyFlag.isEmpty());
+  // Choosing the current model again keeps exactly one tick.
+  w.MenuItem(u"mnuSH52"_qs)->trigger();
+  EXPECT_EQ(Ticked(w), QStringList{u"mnuSH52"_qs});
+
+  // The next start selects it again.
+  LoadedWindow();
+  EXPECT_EQ(ModelCode, u"SH52");
+}
+
+TEST_F(FrmMainTest, GridRefreshWritesEveryRowAndTheCount) {
+  frmMain& w = LoadedWindow();
+  FillEntries(w, 3);
+  CardData(2, SlotClass, PartValue) = u"PRIVATE"_qs;
+  CardData(3, SlotRenumberMark, PartValue) = u"*"_qs;
+  w.Grid_refresh();
+  EXPECT_EQ(w.StatusBar1->PanelText(1), u"全 3 件");
+  EXPECT_EQ(w.MSFlexGrid1->TextMatrix(1, 1), u"10");
+  EXPECT_EQ(w.MSFlexGrid1->TextMatrix(1, 2), u"1:ｸﾞﾙｰﾌﾟ1");
+  EXPECT_EQ(w.MSFlexGrid1->TextMatrix(2, 3), u"名前2");
+  EXPECT_EQ(w.MSFlexGrid1->TextMatrix(2, 11), u"ON");
+  EXPECT_EQ(w.MSFlexGrid1->TextMatrix(3, 0), u"*");
+
+  // A row whose entry is empty gets empty cells; the row count never changes.
+  CardData.Clear();
+  w.Grid_refresh();
+  EXPECT_EQ(w.MSFlexGrid1->Rows(), 4);
+  EXPECT_EQ(w.MSFlexGrid1->TextMatrix(2, 3), u"");
+  EXPECT_EQ(w.StatusBar1->PanelText(1), u"全 3 件");
+
+  // One entry without a memory number shows as an empty list.
+  w.MSFlexGrid1->SetRows(2);
+  CardData(1, SlotName, PartName) = u"N"_qs;
+  CardData(1, SlotName, PartValue) = u"x"_qs;
+  w.Grid_refresh();
+  EXPECT_EQ(w.StatusBar1->PanelText(1), u"");
+}
+
+TEST_F(FrmMainTest, FontChangeCancelledChangesNothing) {
+  frmMain& w = LoadedWindow();
+  const QFont before = w.MSFlexGrid1->font();
+  ui->AnswerFont(std::nullopt);
+  w.Toolbar1_ButtonClick(u"tbrFont"_qs);
+  EXPECT_EQ(w.MSFlexGrid1->font(), before);
+  EXPECT_EQ(Setting(u"FontName"_qs), u"");
+  EXPECT_EQ(Setting(u"FontSize"_qs), u"");
+}
+
+TEST_F(FrmMainTest, FontChangeStoresTheFontAndRestoresStartUpWidths) {
+  frmMain& w = LoadedWindow();
+  w.MSFlexGrid1->horizontalHeader()->resizeSection(4, 300);
+  EXPECT_NE(w.MSFlexGrid1->ColWidth(4), 2000.0);
+  ui->AnswerFont(FontChoice{u"Noto Sans CJK JP"_qs, 10.5, true, false});
+  w.Font_Change();
+  EXPECT_EQ(w.MSFlexGrid1->font().pointSizeF(), 10.5);
+  EXPECT_EQ(w.MSFlexGrid1->ColWidth(4), 2000.0) << "the width read at start-up comes back";
+  EXPECT_EQ(Setting(u"FontName"_qs), u"Noto Sans CJK JP");
+  EXPECT_EQ(Setting(u"FontSize"_qs), u"10.5");
+  EXPECT_EQ(Setting(u"FontBold"_qs), u"True");
+  EXPECT_EQ(Setting(u"FontItalic"_qs), u"False");
+  // ... and the next start uses it.
+  frmMain& again = LoadedWindow();
+  EXPECT_EQ(again.MSFlexGrid1->font().pointSizeF(), 10.5);
+  EXPECT_TRUE(again.MSFlexGrid1->font().bold());
+}
+
+TEST_F(FrmMainTest, ABadStoredValueStopsTheLoadButLeavesAUsableWindow) {
+  const struct {
+    const char* name;
+    QString key, value;
+  } cases[] = {
+      {"MainLeft without MainTop", u"MainLeft"_qs, u"100"_qs},
+      {"a column width that is no number", u"ColWidth5"_qs, u"wide"_qs},
+      {"a window state out of range", u"WindowState"_qs, u"7"_qs},
+      {"a font size that is no number", u"FontSize"_qs, u"big"_qs},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearAllSettings();
+    SetSetting(c.key, c.value);
+    SetSetting(u"ModelCode"_qs, u"603SH"_qs);
+    ui->ClearCalls();
+    frmMain& w = LoadedWindow();
+    ASSERT_EQ(ui->Messages().size(), 1u);
+    EXPECT_EQ(ui->Messages()[0], u"vCardファイルではありません．．．　　");
+    EXPECT_EQ(ui->Calls()[0].title, u"エラー");
+    EXPECT_EQ(ui->Calls()[0].icon, MsgIcon::Critical);
+    // Still a working window: thirteen columns, a model with its tables.
+    EXPECT_EQ(w.MSFlexGrid1->Cols(), 13);
+    EXPECT_EQ(w.MSFlexGrid1->TextMatrix(0, 3), u"名前");
+    EXPECT_FALSE(ModelCode.isEmpty());
+    EXPECT_EQ(Ticked(w).size(), 1);
+    EXPECT_FALSE(RingName(0).isEmpty());
+    EXPECT_EQ(GroupName(0), u"名称なし");
+    EXPECT_EQ(w.windowTitle(), u"Pelorin Ver.2.32");
+    EXPECT_FALSE(w.StatusBar1->PanelText(2).isEmpty());
+  }
+}
+
+TEST_F(FrmMainTest, ACodingObjectThatCannotBeCreatedIsReportedAndTheWindowStillWorks) {
+  com::SetModuleFolder(TempPath(u"no-modules"_qs).toStdString());
+  frmMain& w = LoadedWindow();
+  ASSERT_EQ(ui->Messages().size(), 1u);
+  EXPECT_EQ(ui->Messages()[0], u"vCardファイルではありません．．．　　");
+  EXPECT_EQ(w.HexCoder, nullptr);
+  EXPECT_EQ(w.MSFlexGrid1->Cols(), 13);
+  EXPECT_EQ(ModelCode, u"SH53");
+  EXPECT_EQ(w.StatusBar1->PanelText(2), u"機種：J-SH53");
+}
+
+TEST_F(FrmMainTest, ACommandLineThatIsNoVcardIsRefused) {
+  for (const QString& cmd : {u"/tmp/book.csv"_qs, u"/tmp/book"_qs}) {
+    ui->ClearCalls();
+    CmdLine = cmd;
+    frmMain& w = LoadedWindow();
+    ASSERT_EQ(ui->Messages().size(), 1u);
+    EXPECT_EQ(ui->Messages()[0], u"vCardファイルではありません．．．　　");
+    EXPECT_EQ(w.MSFlexGrid1->Rows(), 2);
+    EXPECT_TRUE(DirtyFlag.isEmpty());
+  }
+}
+
+TEST_F(FrmMainTest, TheCaptionComesBackOnActivation) {
+  frmMain& w = LoadedWindow();
+  w.setWindowTitle(u"other"_qs);
+  w.Form_Activate();
+  EXPECT_EQ(w.windowTitle(), u"Pelorin Ver.2.32");
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+// What every main-window test starts from: an empty settings store of its
+// own, the shared state reset, the recording stand-in for the user, and a
+// fresh main window.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <memory>
+
+#include "frmmain.h"
+#include "recording_ui.h"
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // A new main window (the previous one is closed); its load is not run.
+  frmMain& NewWindow();
+  // A new main window after its load.
+  frmMain& LoadedWindow();
+
+  void SetSetting(const QString& key, const QString& value);
+  QString Setting(const QString& key);
+
+  // Empties the settings store.
+  static void ClearAllSettings();
+
+  // A file under the test's own temporary folder.
+  QString TempPath(const QString& name) const { return home_.filePath(name); }
+
+  // Puts `n` entries with memory numbers 10.. into the store and grid.
+  void FillEntries(frmMain& w, int n);
+
+  std::unique_ptr<RecordingUi> ui;
+  std::unique_ptr<frmMain> window;
+
+ private:
+  QTemporaryDir home_;
+};

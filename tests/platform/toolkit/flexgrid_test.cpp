@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUrl>
+
+#include "flexgrid.h"
+#include "runtime_error.h"
+
+namespace {
+
+class FlexGridTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    grid.resize(600, 300);
+    grid.SetFormatString(u"|<A|B|^C"_qs);
+    grid.SetRows(21);
+    for (int r = 1; r <= 20; ++r) grid.SetTextMatrix(r, 1, QString::number(r));
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+  }
+
+  QPoint CellCenter(int row, int col) {
+    const QModelIndex i = grid.model()->index(row - 1, col);
+    return grid.visualRect(i).center();
+  }
+
+  FlexGrid grid;
+};
+
+TEST_F(FlexGridTest, FormatStringSetsColumnsHeadersAndAlignment) {
+  EXPECT_EQ(grid.Cols(), 4);
+  EXPECT_EQ(grid.TextMatrix(0, 0), u"");
+  EXPECT_EQ(grid.TextMatrix(0, 1), u"A");
+  EXPECT_EQ(grid.TextMatrix(0, 2), u"B");
+  EXPECT_EQ(grid.TextMatrix(0, 3), u"C");
+  EXPECT_EQ(grid.ColAlignment(1), FlexGrid::AlignLeft);
+  EXPECT_EQ(grid.ColAlignment(2), FlexGrid::AlignGeneral);
+  EXPECT_EQ(grid.ColAlignment(3), FlexGrid::AlignCenter);
+  // General alignment: numbers to the right, other text to the left.
+  grid.SetTextMatrix(1, 2, u"123"_qs);
+  grid.SetTextMatrix(2, 2, u"abc"_qs);
+  const auto align = [&](int r) {
+    return grid.model()->index(r - 1, 2).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask;
+  };
+  EXPECT_EQ(align(1), Qt::AlignRight);
+  EXPECT_EQ(align(2), Qt::AlignLeft);
+  EXPECT_EQ(grid.model()->headerData(1, Qt::Horizontal).toString(), u"A");
+}
+
+TEST_F(FlexGridTest, SettingRowCollapsesTheSelectionAndRowSelExtendsIt) {
+  grid.SetRow(5);
+  EXPECT_EQ(grid.Row(), 5);
+  EXPECT_EQ(grid.RowSel(), 5);
+  grid.SetRowSel(9);
+  EXPECT_EQ(grid.Row(), 5);
+  EXPECT_EQ(grid.SelFirst(), 5);
+  EXPECT_EQ(grid.SelLast(), 9);
+  grid.SetRowSel(2);
+  EXPECT_EQ(grid.SelFirst(), 2);
+  EXPECT_EQ(grid.SelLast(), 5);
+  grid.SetRow(7);
+  EXPECT_EQ(grid.RowSel(), 7);
+  grid.SetCol(2);
+  grid.SetColSel(3);
+  EXPECT_EQ(grid.Col(), 2);
+  EXPECT_EQ(grid.ColSel(), 3);
+  EXPECT_THROW(grid.SetRow(0), RuntimeError);
+  EXPECT_THROW(grid.SetRow(21), RuntimeError);
+  EXPECT_THROW(grid.SetRowSel(21), RuntimeError);
+}
+
+TEST_F(FlexGridTest, ClicksShiftClicksDragsAndArrowKeysMoveTheRightEnd) {
+  QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, CellCenter(3, 1));
+  EXPECT_EQ(grid.Row(), 3);
+  EXPECT_EQ(grid.RowSel(), 3);
+  QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::ShiftModifier, CellCenter(6, 2));
+  EXPECT_EQ(grid.Row(), 3) << "Shift+click keeps the current row";
+  EXPECT_EQ(grid.RowSel(), 6);
+
+  QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, CellCenter(2, 1));
+  QTest::mouseMove(grid.viewport(), CellCenter(4, 1));
+  QMouseEvent move(QEvent::MouseMove, CellCenter(4, 1), grid.viewport()->mapToGlobal(CellCenter(4, 1)),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(grid.viewport(), &move);
+  QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, CellCenter(4, 1));
+  EXPECT_EQ(grid.Row(), 2);
+  EXPECT_EQ(grid.RowSel(), 4);
+
+  grid.setFocus();
+  QTest::keyClick(&grid, Qt::Key_Down);
+  EXPECT_EQ(grid.Row(), 3);
+  EXPECT_EQ(grid.RowSel(), 3);
+  QTest::keyClick(&grid, Qt::Key_Down, Qt::ShiftModifier);
+  QTest::keyClick(&grid, Qt::Key_Down, Qt::ShiftModifier);
+  EXPECT_EQ(grid.Row(), 3);
+  EXPECT_EQ(grid.RowSel(), 5);
+  QTest::keyClick(&grid, Qt::Key_Up);
+  EXPECT_EQ(grid.Row(), 2);
+  QTest::keyClick(&grid, Qt::Key_Home);
+  QTest::keyClick(&grid, Qt::Key_Up);
+  EXPECT_EQ(grid.Row(), 1) << "the header row is never current";
+}
+
+TEST_F(FlexGridTest, RightPressLeavesTheSelectionAndReportsTheMouseCell) {
+  grid.SetRow(2);
+  grid.SetRowSel(4);
+  QSignalSpy down(&grid, &FlexGrid::MouseDown);
+  QTest::mousePress(grid.viewport(), Qt::RightButton, {}, CellCenter(8, 3));
+  QTest::mouseRelease(grid.viewport(), Qt::RightButton, {}, CellCenter(8, 3));
+  EXPECT_EQ(grid.SelFirst(), 2);
+  EXPECT_EQ(grid.SelLast(), 4);
+  EXPECT_EQ(grid.MouseRow(), 8);
+  EXPECT_EQ(grid.MouseCol(), 3);
+  ASSERT_EQ(down.count(), 1);
+  EXPECT_EQ(down[0][0].toInt(), 2);
+
+  // On the header row the mouse row is 0.
+  QHeaderView* h = grid.horizontalHeader();
+  const QPoint inHeader(h->sectionViewportPosition(2) + h->sectionSize(2) / 2, h->height() / 2);
+  QTest::mousePress(h->viewport(), Qt::LeftButton, {}, inHeader);
+  QTest::mouseRelease(h->viewport(), Qt::LeftButton, {}, inHeader);
+  EXPECT_EQ(grid.MouseRow(), 0);
+  EXPECT_EQ(grid.MouseCol(), 2);
+  EXPECT_EQ(down.count(), 2);
+  EXPECT_EQ(grid.SelFirst(), 2) << "a header click selects nothing";
+}
+
+TEST_F(FlexGridTest, DoubleClickAndKeyUpAreReported) {
+  QSignalSpy dbl(&grid, &FlexGrid::DblClick);
+  QSignalSpy key(&grid, &FlexGrid::KeyUp);
+  QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, CellCenter(4, 1));
+  EXPECT_EQ(dbl.count(), 1);
+  EXPECT_EQ(grid.Row(), 4);
+  grid.setFocus();
+  QTest::keyRelease(&grid, Qt::Key_Delete);
+  QTest::keyRelease(&grid, Qt::Key_Y, Qt::ShiftModifier);
+  ASSERT_GE(key.count(), 2);
+  EXPECT_EQ(key[0][0].toInt(), 46);
+  EXPECT_EQ(key[1][0].toInt(), 89);
+  EXPECT_EQ(key[1][1].toInt(), 1);
+}
+
+TEST_F(FlexGridTest, AddItemAndRemoveItem) {
+  grid.AddItem(u"*\tx\ty"_qs);
+  EXPECT_EQ(grid.Rows(), 22);
+  EXPECT_EQ(grid.TextMatrix(21, 0), u"*");
+  EXPECT_EQ(grid.TextMatrix(21, 2), u"y");
+  grid.AddItem({}, 1);
+  EXPECT_EQ(grid.TextMatrix(2, 1), u"1") << "inserted before row 1";
+  grid.SetRow(22);
+  grid.RemoveItem(22);
+  EXPECT_EQ(grid.Row(), 21) << "the current row stays on a row that exists";
+  EXPECT_THROW(grid.RemoveItem(0), RuntimeError);
+  grid.SetRows(2);
+  try {
+    grid.RemoveItem(1);
+    FAIL() << "the last data row cannot be removed";
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(e.Number(), ErrCannotRemoveLastRow);
+  }
+  EXPECT_THROW(grid.TextMatrix(2, 0), RuntimeError);
+  EXPECT_THROW(grid.SetTextMatrix(1, 4, u"x"_qs), RuntimeError);
+}
+
+TEST_F(FlexGridTest, ColumnWidthsKeepTheirTwips) {
+  for (double w : {350.0, 900.0, 1000.0, 1500.0, 1600.0, 5000.0, 7.0}) {
+    grid.SetColWidth(1, w);
+    EXPECT_EQ(grid.ColWidth(1), w);
+  }
+  // A border dragged by the user: the width now comes from the pixels.
+  grid.horizontalHeader()->resizeSection(2, 100);
+  EXPECT_EQ(grid.ColWidth(2), 1500.0);
+  EXPECT_THROW(grid.SetColWidth(1, -1), RuntimeError);
+}
+
+TEST_F(FlexGridTest, TopRowSetWhileRedrawIsOffSurvives) {
+  grid.resize(600, 200);
+  grid.SetRedraw(false);
+  for (int i = 0; i < 200; ++i) grid.AddItem();
+  grid.SetTextMatrix(150, 1, u"changed"_qs);
+  grid.SetTopRow(150);
+  grid.SetRedraw(true);
+  EXPECT_EQ(grid.TopRow(), 150);
+  EXPECT_EQ(grid.model()->index(149, 1).data().toString(), u"changed");
+  EXPECT_THROW(grid.SetTopRow(0), RuntimeError);
+}
+
+TEST_F(FlexGridTest, RowHeightsFollowTheFontAndAreInTwips) {
+  QFont small = grid.font();
+  small.setPointSize(8);
+  grid.SetGridFont(small);
+  const double h8 = grid.RowHeight(1);
+  QFont big = small;
+  big.setPointSize(20);
+  grid.SetGridFont(big);
+  EXPECT_GT(grid.RowHeight(1), h8);
+  EXPECT_EQ(static_cast<int>(grid.RowHeight(1)) % 15, 0);
+  grid.SetHeightTwips(4455);
+  EXPECT_EQ(grid.HeightTwips(), 4455.0);
+}
+
+TEST_F(FlexGridTest, DroppedFilesArriveAsLocalPaths) {
+  QSignalSpy drop(&grid, &FlexGrid::OLEDragDrop);
+  QMimeData mime;
+  mime.setUrls({QUrl::fromLocalFile(u"/tmp/a b.vcf"_qs), QUrl(u"https://example.org/x"_qs),
+                QUrl::fromLocalFile(u"/tmp/c.csv"_qs)});
+  grid.DropData(&mime);
+  ASSERT_EQ(drop.count(), 1);
+  EXPECT_EQ(drop[0][0].toStringList(), (QStringList{u"/tmp/a b.vcf"_qs, u"/tmp/c.csv"_qs}));
+  QMimeData text;
+  text.setText(u"plain"_qs);
+  grid.DropData(&text);
+  ASSERT_EQ(drop.count(), 2);
+  EXPECT_TRUE(drop[1][0].toStringList().isEmpty());
+}
+
+}  // namespace

@@ -396,10 +396,3 @@ void frmMain::SetAutoReplyItemsVisible(bool visible) {
     if (QAction* a = MenuItem(QString::fromLatin1(name))) a->setVisible(visible);
   }
 }
-
-// ---- Files ----------------------------------------------------------------------
-
-void frmMain::proc_open() {
-  // The vCard reader is not part of this build yet.
-  throw RuntimeError(ErrFileNotFound);
-}

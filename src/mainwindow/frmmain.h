@@ -44,8 +44,16 @@ class frmMain : public QMainWindow {
   void UpdateEntryCount();
 
   // ---- Files (the path is in OpenFileName / SaveFileName) ----
-  // Reads the vCard file named by OpenFileName into the store and the grid.
+  // Reads the vCard file named by OpenFileName into the store and the grid,
+  // with the loading window. Failures to open or read the file are thrown
+  // for the caller to report. Sets OpenAppended.
   void proc_open();
+  // Whether the last proc_open was an add reading (into a list that already
+  // had entries): the entries read are then not saved anywhere yet.
+  bool OpenAppended = false;
+  // Writes the store as a vCard file to SaveFileName for the current model;
+  // throws when nothing was written (the old file is then unchanged).
+  void proc_write();
 
   // ---- Model menu ----
   void mnuSH51_Click() { SelectModel(u"SH51"_qs); }

@@ -79,6 +79,8 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
   StatusBar1->AddPanel(2400, u"StatusBar1_Panel2"_qs);
   setStatusBar(StatusBar1);
 
+  ConnectCommands();
+
   // Design size: the client area below the menu bar is 9060 x 5475 twips,
   // and the grid fills the height between the toolbar and the status bar.
   resize(TwipsToPixels(9060), TwipsToPixels(5475) + menuBar()->sizeHint().height());

@@ -55,6 +55,33 @@ class frmMain : public QMainWindow {
   // throws when nothing was written (the old file is then unchanged).
   void proc_write();
 
+  // The CSV writers of the three layouts, edited (a) and raw (b) values.
+  void proc_write_csv51a();
+  void proc_write_csv51b();
+  void proc_write_csv52a();
+  void proc_write_csv52b();
+  void proc_write_csv53a();
+  void proc_write_csv53b();
+  void proc_write_csv601a();
+  void proc_write_csv601b();
+  // Shows the CSV import window for OpenFileName; true when it imported entries.
+  bool ShowCsvImport();
+
+  // ---- File commands ----
+  void mnuOpen_Click();
+  void mnuStore_Click();
+  void mnuClose_Click();
+  void mnuQuit_Click();
+  void MSFlexGrid1_OLEDragDrop(const QStringList& files);
+  // The orderly end: offers to save, writes the window layout and ends the
+  // program; setting Cancel to 1 keeps it running.
+  void Form_Unload(int16_t& Cancel);
+  // "1" once Save As has written a file; the save questions set it to "0" first.
+  QString SaveDone;
+
+  // How the program ends; tests replace it to see that it would have ended.
+  static void (*EndProgram)();
+
   // ---- Model menu ----
   void mnuSH51_Click() { SelectModel(u"SH51"_qs); }
   void mnuSH52_Click() { SelectModel(u"SH52"_qs); }
@@ -87,10 +114,15 @@ class frmMain : public QMainWindow {
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
   void changeEvent(QEvent* e) override;
 
  private:
   void CreateMenus();
+  void ConnectCommands();
+  // After a reading or an import: the entry count, and whether the list now
+  // holds entries that are in no file.
+  void AfterOpen(bool storeWasEmpty, bool imported);
   void CreateToolbar();
   QAction* AddItem(QMenu* menu, const QString& name, const QString& caption);
   QAction* AddSeparator(QMenu* menu, const QString& name);

@@ -104,5 +104,7 @@ QAction* frmMain::ToolbarButton(const QString& key) const {
 }
 
 void frmMain::Toolbar1_ButtonClick(const QString& key) {
-  if (key == u"tbrFont") Font_Change();
+  if (key == u"tbrOpen") mnuOpen_Click();
+  else if (key == u"tbrSave") mnuStore_Click();
+  else if (key == u"tbrFont") Font_Change();
 }

@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   for (size_t i = 0; i < cells; ++i) {
     const int32_t v = matrix[i];
-    if (result >= 1 && result <= 3) Check(v == 7);
+    if (result >= 1 && result <= 4) Check(v == 7);
     else if (result == 0) Check(v == 0 || v == 1);
     else Check(v == 0);
   }

@@ -33,6 +33,11 @@ int32_t Encode(const int32_t* codes, int32_t count, int32_t version, int32_t lev
   if (count < kMinCount || count > kMaxCount) return kResultBadCount;
   if (version < 1 || version > kMaxVersion) return kResultBadVersion;
   if (level < 1 || level > 4) return kResultBadLevel;
+  // A code that no mode can carry is refused like a wrong argument, before
+  // anything is written.
+  for (int32_t i = 0; i < count; ++i) {
+    if (!HasMode(codes[i])) return kResultNoMode;
+  }
 
   Work w;
   BuildExpTable(w.exp);
@@ -48,10 +53,6 @@ int32_t Encode(const int32_t* codes, int32_t count, int32_t version, int32_t lev
   const int32_t e = EcBitsPerBlock(version, level) / 8;
   const int32_t capacity = 8 * (b1 * d1 + b2 * d2);
   const int32_t blocks = b1 + b2;
-
-  for (int32_t i = 0; i < count; ++i) {
-    if (!HasMode(codes[i])) return kResultNoMode;
-  }
 
   int32_t length = EncodeSegments(codes, count, version, w.stream);
   if (trace != nullptr) {

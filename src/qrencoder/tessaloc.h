@@ -10,12 +10,12 @@
  * sign-extended from 16 bits (0x8140 is passed as -32448).
  *
  * Result: 0 the symbol was written; 1 bad version, 2 bad level, 3 count outside
- * 1 to 7089 (the matrix is not touched); 4 a code that no QR mode can carry (the
- * matrix is all light); any larger value: the data stream is that many bits
- * long and does not fit (the matrix is all light).
+ * 1 to 7089, 4 a code that no QR mode can carry (in these four cases the matrix
+ * is not touched); any larger value: the data stream is that many bits long
+ * and does not fit (the matrix is all light).
  *
  * The call keeps no state, allocates nothing from the heap and uses about
- * 200 KB of the calling thread's stack, so threads may call it at once with
+ * 100 KB of the calling thread's stack, so threads may call it at once with
  * arrays of their own.
  */
 #ifndef TESSALOC_H

@@ -26,6 +26,7 @@ inline constexpr int32_t kMaxBlockCodewords = 153;              // data and EC o
 inline constexpr int32_t kMaxEcPerBlock = 30;
 
 // Result codes of QRmodel2; any value above kResultNoMode is a stream length.
+// The matrix stays untouched on codes 1 to 4.
 inline constexpr int32_t kResultOk = 0;
 inline constexpr int32_t kResultBadVersion = 1;
 inline constexpr int32_t kResultBadLevel = 2;

@@ -104,8 +104,8 @@ TEST(QRmodel2, TooMuchDataClearsTheMatrix) {
 }
 
 TEST(QRmodel2, CodesNoModeCarriesAreRefused) {
-  // A code that no mode can carry ends the call with its own result; the
-  // matrix is cleared as for data that does not fit.
+  // A code that no mode can carry ends the call with its own result, before
+  // the matrix is touched.
   const std::vector<std::vector<int32_t>> inputs = {
       {'a', 0x80, 'b'}, {0x9F}, {0xE0}, {0xFF},  {256},
       {'1', 33088},     // 0x8140 without its sign
@@ -120,7 +120,7 @@ TEST(QRmodel2, CodesNoModeCarriesAreRefused) {
     Guarded m(21 * 21, 7);
     EXPECT_EQ(QRmodel2(codes.data(), static_cast<int32_t>(codes.size()), 1, 1, m.data()),
               TESSALOC_NO_MODE);
-    EXPECT_TRUE(m.All(0));
+    EXPECT_TRUE(m.All(7));
     EXPECT_TRUE(m.GuardsIntact());
   }
 }

@@ -20,7 +20,6 @@
 // whole machine words.
 
 #include <array>
-#include <bit>
 
 #include "tessaloc_core.h"
 
@@ -86,10 +85,19 @@ inline Line<W> UpOne(const Line<W>& a) {
   return r;
 }
 
+// Bits set in a word, without the library call that the baseline x86-64
+// instruction set makes of a population count.
+inline int32_t Ones(uint64_t v) {
+  v = v - ((v >> 1) & 0x5555555555555555ull);
+  v = (v & 0x3333333333333333ull) + ((v >> 2) & 0x3333333333333333ull);
+  v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+  return static_cast<int32_t>((v * 0x0101010101010101ull) >> 56);
+}
+
 template <int W>
 inline int32_t Count(const Line<W>& a) {
   int32_t n = 0;
-  for (int i = 0; i < W; ++i) n += std::popcount(a.w[i]);
+  for (int i = 0; i < W; ++i) n += Ones(a.w[i]);
   return n;
 }
 

@@ -8,6 +8,8 @@
 #include <QString>
 #include <deque>
 #include <functional>
+#include <ostream>
+#include <string>
 #include <optional>
 #include <vector>
 
@@ -83,3 +85,6 @@ class RecordingUi final : public UiServices {
 
 // Readable text for failure messages: CR, LF and the ideographic space spelled out.
 std::string Visible(const QString& text);
+
+// How GoogleTest prints a QString in its failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << Visible(s) << '"'; }

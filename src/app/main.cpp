@@ -6,23 +6,14 @@
 
 #include "fonts.h"
 #include "frmmain.h"
+#include "startup.h"
 #include "store.h"
 
-namespace {
-// The whole argument text after the program's name, with every double quote
-// removed. Taken before Qt looks at the arguments, since Qt removes the ones
-// it knows (a file named "-reverse" would otherwise vanish).
-QString ArgumentText(int argc, char** argv) {
-  QStringList parts;
-  for (int i = 1; i < argc; ++i) parts << QString::fromLocal8Bit(argv[i]);
-  QString text = parts.join(u' ');
-  text.remove(u'"');
-  return text;
-}
-}  // namespace
 
 int main(int argc, char** argv) {
-  CmdLine = ArgumentText(argc, argv);
+  // Taken before Qt looks at the arguments: Qt removes the ones it knows, and
+  // a file named "-reverse" would otherwise vanish.
+  CmdLine = CommandLineText(argc, argv);
 
   QApplication app(argc, argv);
   QApplication::setApplicationName(u"Pelorin"_qs);

@@ -82,6 +82,64 @@ class frmMain : public QMainWindow {
   // How the program ends; tests replace it to see that it would have ended.
   static void (*EndProgram)();
 
+  // ---- Adding and editing entries (the entry editor) ----
+  void mnuAdd_Click();
+  void MSFlexGrid1_DblClick();
+  void mnuEditLine_Click();
+  // Rows that fit the grid, less four: H / (h + 13) - 4 rounded down, H the
+  // grid's height and h a row's height in twips. May be 0 or less.
+  int VisibleRowCount() const;
+
+  // ---- Deleting and moving entries ----
+  void mnuDEl_Click();
+  void mnuDown_Click();
+  void mnuUp_Click();
+  void MSFlexGrid1_KeyUp(int KeyCode, int Shift);
+
+  // ---- Selection commands ----
+  void mnuAllSel_Click();
+  void mnuRenumJ_Click();
+  void mnuRenumK_Click();
+  void mnuSecretOn_Click();
+  void mnuSecretOff_Click();
+  void mnuAutoOn_Click();
+  void mnuAutoOff_Click();
+  void mnuOptInit_Click();
+  void mnuOptCopy_Click();
+  void mnuChgGroup_Click();
+  void mnuRenum_Click();
+
+  // ---- Sorting ----
+  // The toolbar's sort button: by memory number.
+  void procSort();
+  // Sorts the store by the part with key code SortPara ((slot - 1) * 3 + part).
+  void TableSort(int16_t SortPara);
+  // A left or middle click on the header row sorts by that column.
+  void SortByHeaderClick(int column);
+  // The sort button's drop-down items, srtRenum .. srtPersonal.
+  void Toolbar1_ButtonMenuClick(const QString& key);
+
+  // ---- Menus, popups and toolbar ----
+  void MSFlexGrid1_MouseDown(int Button, int Shift, double x, double y);
+  void MSFlexGrid1_MouseUp(int Button, int Shift, double x, double y);
+  // The enabling of option copy and paste, as the Edit menu opens.
+  void mnuEdit_Click();
+  void pmnuQrcode_Click();
+  void mnuHelp2_Click();
+  void mnuVer_Click();
+
+  // ---- Bulk conversions ----
+  void mnuTelIcon_Click();
+  void mnuMailIcon_Click();
+  void mnuVoda_Click();
+  void mnuZtoH_Click();
+
+  // ---- Group names, search, option paste, photo-mail addresses ----
+  void mnuGroup_Click();
+  void p2mnuFind_Click();
+  void mnuOptPast_Click();
+  void mnuSyame_Click();
+
   // ---- Model menu ----
   void mnuSH51_Click() { SelectModel(u"SH51"_qs); }
   void mnuSH52_Click() { SelectModel(u"SH52"_qs); }

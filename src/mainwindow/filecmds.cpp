@@ -248,13 +248,3 @@ void frmMain::closeEvent(QCloseEvent* e) {
   if (cancel) e->ignore();
   else e->accept();
 }
-
-// ---- Wiring -----------------------------------------------------------------------
-
-void frmMain::ConnectCommands() {
-  connect(MenuItem(u"mnuOpen"_qs), &QAction::triggered, this, &frmMain::mnuOpen_Click);
-  connect(MenuItem(u"mnuClose"_qs), &QAction::triggered, this, &frmMain::mnuClose_Click);
-  connect(MenuItem(u"mnuStore"_qs), &QAction::triggered, this, &frmMain::mnuStore_Click);
-  connect(MenuItem(u"mnuQuit"_qs), &QAction::triggered, this, &frmMain::mnuQuit_Click);
-  connect(MSFlexGrid1, &FlexGrid::OLEDragDrop, this, &frmMain::MSFlexGrid1_OLEDragDrop);
-}

@@ -11,6 +11,7 @@
 
 #include "com_qt.h"
 #include "formgeometry.h"
+#include "frmabout.h"
 #include "gridrows.h"
 #include "models.h"
 #include "numeric.h"
@@ -54,6 +55,7 @@ void SaveAppSetting(const QString& key, const QString& value) {
 
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
   setObjectName(u"frmMain"_qs);
+  setWindowIcon(AppIcon());
   setAcceptDrops(false);
 
   CreateMenus();

@@ -161,6 +161,7 @@ class frmMain : public QMainWindow {
   QToolBar* Toolbar1 = nullptr;
   QMenu* pmnuEdit = nullptr;   // row popup
   QMenu* p2mnuMenu = nullptr;  // header popup
+  QMenu* tbrSortMenu = nullptr;  // the sort button's drop-down menu
 
   // The coding object of the vCard reader and writer; empty when it could
   // not be created.
@@ -195,7 +196,6 @@ class frmMain : public QMainWindow {
   QWidget* client_ = nullptr;
   std::map<QString, QAction*> items_;
   std::map<QString, QAction*> buttons_;
-  QMenu* tbrSortMenu_ = nullptr;
   bool loaded_ = false;
   QSize prevClient_;
 };

@@ -90,10 +90,10 @@ void frmMain::CreateToolbar() {
     if (b.separatorAfter) Toolbar1->addSeparator();
   }
   // The sort button's drop-down menu.
-  tbrSortMenu_ = new QMenu(this);
-  tbrSortMenu_->setObjectName(u"tbrSortMenu"_qs);
+  tbrSortMenu = new QMenu(this);
+  tbrSortMenu->setObjectName(u"tbrSortMenu"_qs);
   if (auto* tb = qobject_cast<QToolButton*>(Toolbar1->widgetForAction(buttons_[u"tbrSort"_qs]))) {
-    tb->setMenu(tbrSortMenu_);
+    tb->setMenu(tbrSortMenu);
     tb->setPopupMode(QToolButton::MenuButtonPopup);
   }
 }
@@ -106,5 +106,14 @@ QAction* frmMain::ToolbarButton(const QString& key) const {
 void frmMain::Toolbar1_ButtonClick(const QString& key) {
   if (key == u"tbrOpen") mnuOpen_Click();
   else if (key == u"tbrSave") mnuStore_Click();
+  else if (key == u"tbrAdd") mnuAdd_Click();
+  else if (key == u"tbrEdit") MSFlexGrid1_DblClick();
+  else if (key == u"tbrDel") mnuDEl_Click();
+  else if (key == u"tbrRenum") mnuRenum_Click();
+  else if (key == u"tbrDown") mnuDown_Click();
+  else if (key == u"tbrUp") mnuUp_Click();
+  else if (key == u"tbrSort") procSort();
+  else if (key == u"tbrGroup") mnuGroup_Click();
   else if (key == u"tbrFont") Font_Change();
+  else if (key == u"tbrQr") pmnuQrcode_Click();
 }

@@ -8,7 +8,9 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QMenu>
 #include <QMessageBox>
+#include <QCursor>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStringList>
@@ -96,6 +98,11 @@ class QtUiServices final : public UiServices {
   bool ShellOpen(const QString& path) override {
     if (qEnvironmentVariable("PELORIN_TEST") == u"1") RefuseUnderTests("shell open", path);
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+  }
+
+  void PopupMenu(QMenu& menu, QWidget*) override {
+    RefuseUnderTests("popup menu", menu.objectName());
+    menu.exec(QCursor::pos());
   }
 
   int ShowModal(QDialog& form, QWidget* owner) override {

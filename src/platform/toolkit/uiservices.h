@@ -10,6 +10,7 @@
 #include <optional>
 
 class QDialog;
+class QMenu;
 class QWidget;
 
 enum class MsgButtons { OK, OKCancel, YesNo, YesNoCancel };
@@ -64,6 +65,9 @@ class UiServices {
   virtual std::optional<FontChoice> FontDialog(const FontChoice& initial, QWidget* owner) = 0;
   // Opens a document with the desktop's program for it; false when that failed.
   virtual bool ShellOpen(const QString& path) = 0;
+  // Shows a popup menu at the pointer and returns when it has closed; the
+  // chosen item has run by then.
+  virtual void PopupMenu(QMenu& menu, QWidget* owner) = 0;
   // Shows a form modally and returns when it has closed; the result is the
   // dialog's result code. `name` is the form's name (its objectName).
   virtual int ShowModal(QDialog& form, QWidget* owner) = 0;

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QEventLoop>
+#include <QMenu>
 #include <gtest/gtest.h>
 
 namespace {
@@ -14,6 +15,7 @@ const char* KindName(RecordingUi::Kind k) {
     case RecordingUi::Kind::Font: return "font dialog";
     case RecordingUi::Kind::ShellOpen: return "shell open";
     case RecordingUi::Kind::Modal: return "modal form";
+    case RecordingUi::Kind::Popup: return "popup menu";
   }
   return "?";
 }
@@ -61,6 +63,33 @@ RecordingUi& RecordingUi::AnswerFont(std::optional<FontChoice> font) {
   return *this;
 }
 
+RecordingUi& RecordingUi::AnswerPopup(const QString& itemName) {
+  script_.push_back({Kind::Popup, MsgAnswer::OK, itemName, std::nullopt, {}});
+  return *this;
+}
+
+void RecordingUi::PopupMenu(QMenu& menu, QWidget*) {
+  Call c{Kind::Popup, menu.objectName(), menu.title(), MsgButtons::OK, MsgIcon::None, 1, {}, 0, {}, {}, {}};
+  for (QAction* a : menu.actions()) {
+    if (!a->isVisible() || a->isSeparator()) continue;
+    c.items << a->objectName() + (a->isEnabled() ? u":enabled"_qs : u":disabled"_qs);
+  }
+  calls_.push_back(c);
+  const auto s = Next(Kind::Popup, c);
+  if (!s || s->text.isEmpty()) return;
+  for (QAction* a : menu.actions()) {
+    if (a->objectName() == s->text) {
+      if (!a->isEnabled() || !a->isVisible()) {
+        ADD_FAILURE() << "the popup item " << s->text.toStdString() << " cannot be chosen";
+        return;
+      }
+      a->trigger();
+      return;
+    }
+  }
+  ADD_FAILURE() << "the popup menu has no item " << s->text.toStdString();
+}
+
 RecordingUi& RecordingUi::DriveModal(std::function<void(QDialog&)> driver) {
   script_.push_back({Kind::Modal, MsgAnswer::OK, {}, std::nullopt, std::move(driver)});
   return *this;
@@ -97,7 +126,7 @@ std::optional<RecordingUi::Step> RecordingUi::Next(Kind kind, const Call& call) 
 }
 
 MsgAnswer RecordingUi::MessageBox(const MsgBoxRequest& r) {
-  Call c{Kind::MessageBox, r.text, r.title, r.buttons, r.icon, r.defaultButton, {}, 0, {}, {}};
+  Call c{Kind::MessageBox, r.text, r.title, r.buttons, r.icon, r.defaultButton, {}, 0, {}, {}, {}};
   calls_.push_back(c);
   if (r.buttons == MsgButtons::OK) {
     // A notice needs no answer, but a scripted OK for it is taken.
@@ -120,14 +149,14 @@ MsgAnswer RecordingUi::MessageBox(const MsgBoxRequest& r) {
 }
 
 QString RecordingUi::InputBox(const InputBoxRequest& r) {
-  Call c{Kind::InputBox, r.prompt, r.title, MsgButtons::OKCancel, MsgIcon::None, 1, {}, 0, r.defaultText, {}};
+  Call c{Kind::InputBox, r.prompt, r.title, MsgButtons::OKCancel, MsgIcon::None, 1, {}, 0, r.defaultText, {}, {}};
   calls_.push_back(c);
   const auto s = Next(Kind::InputBox, c);
   return s ? s->text : QString();
 }
 
 QString RecordingUi::FileDialog(Kind kind, const FileDialogRequest& r) {
-  Call c{kind, r.title, r.title, MsgButtons::OK, MsgIcon::None, 1, r.filter, r.filterIndex, r.fileName, r.initDir};
+  Call c{kind, r.title, r.title, MsgButtons::OK, MsgIcon::None, 1, r.filter, r.filterIndex, r.fileName, r.initDir, {}};
   calls_.push_back(c);
   const auto s = Next(kind, c);
   return s ? s->text : QString();
@@ -137,19 +166,19 @@ QString RecordingUi::OpenFileDialog(const FileDialogRequest& r) { return FileDia
 QString RecordingUi::SaveFileDialog(const FileDialogRequest& r) { return FileDialog(Kind::SaveFile, r); }
 
 std::optional<FontChoice> RecordingUi::FontDialog(const FontChoice& initial, QWidget*) {
-  Call c{Kind::Font, initial.name, {}, MsgButtons::OK, MsgIcon::None, 1, {}, 0, {}, {}};
+  Call c{Kind::Font, initial.name, {}, MsgButtons::OK, MsgIcon::None, 1, {}, 0, {}, {}, {}};
   calls_.push_back(c);
   const auto s = Next(Kind::Font, c);
   return s ? s->font : std::nullopt;
 }
 
 bool RecordingUi::ShellOpen(const QString& path) {
-  calls_.push_back({Kind::ShellOpen, path, {}, MsgButtons::OK, MsgIcon::None, 1, {}, 0, {}, {}});
+  calls_.push_back({Kind::ShellOpen, path, {}, MsgButtons::OK, MsgIcon::None, 1, {}, 0, {}, {}, {}});
   return shellOpenResult_;
 }
 
 int RecordingUi::ShowModal(QDialog& form, QWidget* owner) {
-  Call c{Kind::Modal, form.objectName(), form.windowTitle(), MsgButtons::OK, MsgIcon::None, 1, {}, 0, {}, {}};
+  Call c{Kind::Modal, form.objectName(), form.windowTitle(), MsgButtons::OK, MsgIcon::None, 1, {}, 0, {}, {}, {}};
   calls_.push_back(c);
   if (owner && form.parentWidget() != owner) form.setParent(owner, form.windowFlags() | Qt::Dialog);
   const auto s = Next(Kind::Modal, c);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <deque>
 #include <functional>
 #include <ostream>
@@ -17,7 +18,7 @@
 
 class RecordingUi final : public UiServices {
  public:
-  enum class Kind { MessageBox, InputBox, OpenFile, SaveFile, Font, ShellOpen, Modal };
+  enum class Kind { MessageBox, InputBox, OpenFile, SaveFile, Font, ShellOpen, Modal, Popup };
 
   struct Call {
     Kind kind;
@@ -30,6 +31,7 @@ class RecordingUi final : public UiServices {
     int filterIndex = 0;  // file dialogs
     QString fileName;     // file dialogs: the name offered
     QString initDir;      // file dialogs
+    QStringList items;    // popup menus: the visible items' names, and "enabled"/"disabled"
   };
 
   // Installs itself as the services in use; the destructor puts the previous
@@ -47,6 +49,8 @@ class RecordingUi final : public UiServices {
   // Drives the next modal form: the function gets the form while it is
   // shown, acts on its controls and closes it (done/accept/reject/close).
   RecordingUi& DriveModal(std::function<void(QDialog&)> driver);
+  // Picks the item with this objectName from the next popup menu ("" picks nothing).
+  RecordingUi& AnswerPopup(const QString& itemName);
   void SetShellOpenResult(bool ok) { shellOpenResult_ = ok; }
 
   // ---- What happened ----
@@ -65,6 +69,7 @@ class RecordingUi final : public UiServices {
   std::optional<FontChoice> FontDialog(const FontChoice& initial, QWidget* owner) override;
   bool ShellOpen(const QString& path) override;
   int ShowModal(QDialog& form, QWidget* owner) override;
+  void PopupMenu(QMenu& menu, QWidget* owner) override;
 
  private:
   struct Step {

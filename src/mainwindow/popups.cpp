@@ -1,0 +1,78 @@
+// The grid's right-click popups, the Edit menu's enabling rule, help and the version box.
+#include <QDir>
+
+#include "dynlib.h"
+#include "frmabout.h"
+#include "frmmain.h"
+#include "store.h"
+#include "uiservices.h"
+
+namespace {
+// The search item's caption for the header column under the pointer.
+QString FindCaption(int column) {
+  switch (column) {
+    case 0: return u"ﾘﾅﾝﾊﾞｰ禁止で検索(&F)"_qs;
+    case 1: return u"ﾒﾓﾘNo.で検索(&F)"_qs;
+    case 2: return u"ｸﾞﾙｰﾌﾟで検索(&F)"_qs;
+    case 3: return u"名前で検索(&F)"_qs;
+    case 4: return u"ﾅﾏｴで検索(&F)"_qs;
+    case 5:
+    case 6:
+    case 7: return u"電話番号で検索(&F)"_qs;
+    case 8:
+    case 9:
+    case 10: return u"E-mailで検索(&F)"_qs;
+    case 11: return u"ｼｰｸﾚｯﾄで検索(&F)"_qs;
+    case 12: return u"ﾊﾟｰｿﾅﾙﾃﾞｰﾀで検索(&F)"_qs;
+    default: return {};
+  }
+}
+
+constexpr int kRightButton = 2;
+}  // namespace
+
+void frmMain::mnuEdit_Click() {
+  // Option copy needs exactly one row; paste needs a copied call tone.
+  MenuItem(u"mnuOptCopy"_qs)->setEnabled(MSFlexGrid1->Row() == MSFlexGrid1->RowSel());
+  MenuItem(u"mnuOptPast"_qs)->setEnabled(!OptionClip(0).isEmpty());
+}
+
+void frmMain::MSFlexGrid1_MouseDown(int Button, int, double, double) {
+  if (Button != kRightButton) {
+    if (MSFlexGrid1->MouseRow() == 0) SortByHeaderClick(MSFlexGrid1->MouseCol());
+    return;
+  }
+  // A right press on an entry row moves a one-row selection there; a block
+  // of rows stays selected, so that the popup acts on all of it.
+  if (MSFlexGrid1->Row() == MSFlexGrid1->RowSel() && MSFlexGrid1->MouseRow() >= 1) {
+    MSFlexGrid1->SetRow(MSFlexGrid1->MouseRow());
+    MSFlexGrid1->SetColSel(12);
+    MSFlexGrid1->SetSelectionLook();
+  }
+}
+
+void frmMain::MSFlexGrid1_MouseUp(int Button, int, double, double) {
+  if (Button != kRightButton) return;
+  MenuItem(u"pmnuOptCopy"_qs)->setEnabled(MSFlexGrid1->Row() == MSFlexGrid1->RowSel());
+  MenuItem(u"pmnuOptPast"_qs)->setEnabled(!OptionClip(0).isEmpty());
+  if (MSFlexGrid1->MouseRow() > 0) {
+    Ui().PopupMenu(*pmnuEdit, this);
+  } else {
+    FindColumn = static_cast<int16_t>(MSFlexGrid1->MouseCol());
+    const QString caption = FindCaption(FindColumn);
+    if (!caption.isEmpty()) MenuItem(u"p2mnuFind"_qs)->setText(caption);
+    Ui().PopupMenu(*p2mnuMenu, this);
+  }
+}
+
+void frmMain::mnuHelp2_Click() {
+  QString folder = QString::fromStdString(ProgramFolder());
+  if (!folder.endsWith(u'/')) folder += u'/';
+  // Whether a viewer opened it is not looked at; a missing file says nothing.
+  Ui().ShellOpen(folder + u"Pelorin.chm"_qs);
+}
+
+void frmMain::mnuVer_Click() {
+  frmAbout about(this);
+  Ui().ShowModal(about, this);
+}

@@ -26,19 +26,44 @@ auto Convert(F f) {
   }
 }
 
-// Code page 932 bytes as text; plain ASCII, the usual coded form, needs no
-// converter.
-std::u16string ToText(std::string_view bytes) {
+// Code page 932 bytes as a text variant; plain ASCII, the usual coded form,
+// is widened in place without a converter.
+com::Var ToText(std::string_view bytes) {
   for (const char c : bytes) {
     if (static_cast<unsigned char>(c) >= 0x80) {
-      return Convert([&] { return cp932::Decode(bytes); });
+      return com::Var(Convert([&] { return cp932::Decode(bytes); }));
     }
   }
-  return std::u16string(bytes.begin(), bytes.end());
+  if (bytes.size() > std::numeric_limits<std::uint32_t>::max()) com::Raise(com::kOutOfMemory);
+  com::Var v;
+  v.str = com::AllocString(nullptr, static_cast<std::uint32_t>(bytes.size()));
+  if (!v.str) com::Raise(com::kOutOfMemory);
+  v.vt = com::kString;
+  for (std::size_t i = 0; i < bytes.size(); ++i) v.str[i] = static_cast<char16_t>(bytes[i]);
+  return v;
 }
 
+// Text as code page 932 bytes; ASCII, the usual coded form, narrows in place.
 std::string ToBytes(std::u16string_view text) {
-  return Convert([&] { return cp932::Encode(text); });
+  for (const char16_t c : text) {
+    if (c >= 0x80) return Convert([&] { return cp932::Encode(text); });
+  }
+  return Convert([&] { return std::string(text.begin(), text.end()); });
+}
+
+// The text an argument holds; a string is read where it stands.
+template <typename F>
+com::Var WithText(const com::Variant& arg, F f) {
+  const com::Variant* v = &arg;
+  if (v->vt == (com::kByRef | com::kVariant) && v->pvar) v = v->pvar;
+  if (v->vt == com::kString) {
+    return f(std::u16string_view(v->str ? v->str : u"", com::StringLength(v->str)));
+  }
+  if (v->vt == (com::kByRef | com::kString) && v->pstr) {
+    return f(std::u16string_view(*v->pstr ? *v->pstr : u"", com::StringLength(*v->pstr)));
+  }
+  const std::u16string text = com::TextOf(*v);
+  return f(std::u16string_view(text));
 }
 
 void CheckArgs(std::span<com::Variant* const> args, std::size_t count) {
@@ -56,11 +81,11 @@ HexCodingObject::~HexCodingObject() = default;
 com::Var HexCodingObject::Dispatch(std::string_view name, std::span<com::Variant* const> args) {
   if (com::SameName(name, "Decode")) {
     CheckArgs(args, 1);
-    return com::Var(Decode(com::TextOf(*args[0])));
+    return WithText(*args[0], [&](std::u16string_view t) { return Decode(t); });
   }
   if (com::SameName(name, "Encode")) {
     CheckArgs(args, 1);
-    return com::Var(Encode(com::TextOf(*args[0])));
+    return WithText(*args[0], [&](std::u16string_view t) { return Encode(t); });
   }
   if (com::SameName(name, "IsError")) {
     CheckArgs(args, 0);
@@ -97,7 +122,7 @@ void HexCodingObject::SetMode(const com::Variant& mode) {
   mode_ = m.i2;
 }
 
-std::u16string HexCodingObject::Encode(std::u16string_view text) {
+com::Var HexCodingObject::Encode(std::u16string_view text) {
   const std::string bytes = ToBytes(text);
   std::int32_t n = coding_status::kNoMemory;
   if (bytes.size() <= std::numeric_limits<std::uint32_t>::max()) {
@@ -113,59 +138,79 @@ std::u16string HexCodingObject::Encode(std::u16string_view text) {
                                  static_cast<std::size_t>(n)));
 }
 
-std::u16string HexCodingObject::Decode(std::u16string_view text) {
+com::Var HexCodingObject::Decode(std::u16string_view text) {
   if (text.empty()) {
     lastStatus_ = 0;
-    return {};
+    return com::Var(u"");
   }
   const std::string escaped = Prepare(ToBytes(text));
   // Prepare has settled "+" already, so the coder reads in mode 1.
   const std::int32_t k = coder_.Decode(escaped.c_str(), 1, prefix_.c_str());
   if (k < 0) {
     lastStatus_ = k;
-    return std::u16string(text);
+    return com::Var(text);
   }
   lastStatus_ = 0;
   return ToText(std::string_view(reinterpret_cast<const char*>(coder_.GetMyMemOut()),
                                  static_cast<std::size_t>(k)));
 }
 
-std::string HexCodingObject::Prepare(std::string_view coded) const {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  const std::string_view pre = prefix_;
-  const std::size_t p = pre.size();
+bool HexCodingObject::EscapeAt(std::string_view coded, std::size_t j) const {
+  const std::size_t p = prefix_.size();
+  if (j + p + 1 >= coded.size()) return false;
+  if (p > 0 && (coded[j] != prefix_[0] || coded.compare(j, p, prefix_) != 0)) return false;
+  return IsHexDigit(static_cast<unsigned char>(coded[j + p])) &&
+         IsHexDigit(static_cast<unsigned char>(coded[j + p + 1]));
+}
+
+std::string HexCodingObject::Prepare(std::string coded) const {
+  const std::size_t p = prefix_.size();
   const std::size_t n = coded.size();
-  std::string out;
-  out.reserve(n + 8);
   // A character goes through as itself only where the coder cannot mistake
-  // it for the start of an escape or the end of the text; otherwise it is
-  // written as an escape of itself.
-  const auto emit = [&](unsigned char c) {
-    if (p > 0 && c != 0 && c != static_cast<unsigned char>(pre[0])) {
-      out += static_cast<char>(c);
+  // it for the start of an escape or the end of the text.
+  const auto plain = [&](unsigned char c) {
+    return p > 0 && c != 0 && c != static_cast<unsigned char>(prefix_[0]);
+  };
+  // Text that is nothing but escapes and plain characters, as the handsets
+  // write it, goes to the coder as it is.
+  std::size_t j = 0;
+  while (j < n) {
+    const auto c = static_cast<unsigned char>(coded[j]);
+    if (mode_ == 0 && c == '+') break;
+    if (plain(c)) {
+      ++j;
+    } else if (EscapeAt(coded, j)) {
+      j += p + 2;
     } else {
-      out += pre;
+      break;
+    }
+  }
+  if (j == n) return coded;
+
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string out(coded, 0, j);
+  out.reserve(n + 8);
+  const auto emit = [&](unsigned char c) {
+    if (plain(c)) {
+      out += static_cast<char>(c);
+    } else {  // an escape of itself
+      out += prefix_;
       out += kDigits[c >> 4];
       out += kDigits[c & 0x0F];
     }
   };
-  std::size_t j = 0;
   while (j < n) {
     const auto c = static_cast<unsigned char>(coded[j]);
     if (mode_ == 0 && c == '+') {
       emit(' ');
       ++j;
-      continue;
-    }
-    if (j + p + 1 < n && coded.compare(j, p, pre) == 0 &&
-        IsHexDigit(static_cast<unsigned char>(coded[j + p])) &&
-        IsHexDigit(static_cast<unsigned char>(coded[j + p + 1]))) {
+    } else if (!plain(c) && EscapeAt(coded, j)) {
       out.append(coded, j, p + 2);
       j += p + 2;
-      continue;
+    } else {
+      emit(c);
+      ++j;
     }
-    emit(c);
-    ++j;
   }
   return out;
 }

@@ -34,14 +34,17 @@ class HexCodingObject final : public com::Object {
 
   void SetAddChar(const com::Variant& text);
   void SetMode(const com::Variant& mode);
-  std::u16string Encode(std::u16string_view text);
-  std::u16string Decode(std::u16string_view text);
+  com::Var Encode(std::u16string_view text);
+  com::Var Decode(std::u16string_view text);
   std::int32_t IsError() const { return lastStatus_; }
 
  private:
   // The coded bytes rewritten so that the coder's strict reading gives the
   // lenient result: whatever is not a well-formed escape becomes one.
-  std::string Prepare(std::string_view coded) const;
+  std::string Prepare(std::string coded) const;
+  // Whether a well-formed escape (the prefix and two hexadecimal digits)
+  // starts at j.
+  bool EscapeAt(std::string_view coded, std::size_t j) const;
 
   CQuorrel coder_;
   std::string prefix_ = "=";

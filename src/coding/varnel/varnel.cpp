@@ -10,8 +10,6 @@
 #include <cstring>
 #include <ctime>
 #include <limits>
-#include <new>
-#include <stdexcept>
 #include <string>
 
 #include "codepage.h"
@@ -34,18 +32,13 @@ std::uint64_t CopyBytes(unsigned char* dst, const void* src, std::uint64_t n) {
   return n;
 }
 
-// Runs a code page conversion; its failures become the component error.
-template <typename F>
-auto Convert(F f) {
-  try {
-    return f();
-  } catch (const std::bad_alloc&) {
-    com::Raise(com::kOutOfMemory);
-  } catch (const std::length_error&) {
-    com::Raise(com::kOutOfMemory);
-  } catch (const std::exception&) {
-    com::Raise(com::kFail);
-  }
+// A working copy of v converted to the type vt; failures are thrown.
+com::Var WorkingCopy(const com::Variant& v, com::VarType vt) {
+  com::Var work;
+  com::Code c = com::Copy(work, v);
+  if (c == com::kOk && work.vt != vt) c = com::ChangeType(work, work, vt);
+  if (c != com::kOk) com::Raise(c);
+  return work;
 }
 
 }  // namespace
@@ -59,13 +52,7 @@ CVarnel::~CVarnel() = default;
 // ---- variant conversions ----
 
 std::int32_t CVarnel::SVariant2Byte(com::Variant v, unsigned char** slot) {
-  com::Var work;
-  com::Code c = com::Copy(work, v);
-  if (c != com::kOk) com::Raise(c);
-  if (work.vt != com::kByteArray) {
-    c = com::ChangeType(work, work, com::kByteArray);
-    if (c != com::kOk) com::Raise(c);
-  }
+  const com::Var work = WorkingCopy(v, com::kByteArray);
   const std::uint32_t count = work.array ? work.array->count : 0;
   const void* data = work.array ? work.array->data : nullptr;
   if (count > kMaxCount) {
@@ -91,7 +78,7 @@ std::int32_t CVarnel::SByte2Variant(const unsigned char* src, std::uint32_t len,
 std::int32_t CVarnel::SChar2Variant(const char* str, com::Variant* out) {
   char16_t* s = nullptr;
   if (str) {
-    const std::u16string wide = Convert([&] { return cp932::Decode(str); });
+    const std::u16string wide = com::Guard([&] { return cp932::Decode(str); });
     if (wide.size() > kMaxBlock) com::Raise(com::kOutOfMemory);
     s = com::AllocString(wide.data(), static_cast<std::uint32_t>(wide.size()));
     if (!s) com::Raise(com::kOutOfMemory);
@@ -102,15 +89,9 @@ std::int32_t CVarnel::SChar2Variant(const char* str, com::Variant* out) {
 }
 
 std::int32_t CVarnel::SVariant2char(com::Variant v, unsigned char** slot) {
-  com::Var work;
-  com::Code c = com::Copy(work, v);
-  if (c != com::kOk) com::Raise(c);
-  if (work.vt != com::kString) {
-    c = com::ChangeType(work, work, com::kString);
-    if (c != com::kOk) com::Raise(c);
-  }
+  const com::Var work = WorkingCopy(v, com::kString);
   const std::u16string_view wide(work.str ? work.str : u"", com::StringLength(work.str));
-  const std::string bytes = Convert([&] { return cp932::Encode(wide); });
+  const std::string bytes = com::Guard([&] { return cp932::Encode(wide); });
   // The text ends at its first zero byte.
   const std::size_t n = std::min(bytes.find('\0'), bytes.size());
   if (n > kMaxCount) return kNoMemory;

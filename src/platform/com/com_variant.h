@@ -13,6 +13,8 @@
 
 #include <cstdint>
 #include <exception>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -62,6 +64,22 @@ class PELORIN_COM_API Error : public std::exception {
 };
 
 [[noreturn]] PELORIN_COM_API void Raise(Code code);
+
+// Runs f and gives its result; the standard library's failures inside it
+// become the component error: running out of memory kOutOfMemory, any other
+// kFail.
+template <typename F>
+auto Guard(F f) -> decltype(f()) {
+  try {
+    return f();
+  } catch (const std::bad_alloc&) {
+    Raise(kOutOfMemory);
+  } catch (const std::length_error&) {
+    Raise(kOutOfMemory);
+  } catch (const std::exception&) {
+    Raise(kFail);
+  }
+}
 
 // Wide strings: UTF-16, length-prefixed, terminated, may hold zero units.
 // A null string is the empty string.

@@ -1,8 +1,6 @@
 #include "hexcoding_object.h"
 
 #include <limits>
-#include <new>
-#include <stdexcept>
 
 #include "codepage.h"
 
@@ -12,26 +10,12 @@ bool IsHexDigit(unsigned char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
-// Runs a code page conversion; its failures become the component error.
-template <typename F>
-auto Convert(F f) {
-  try {
-    return f();
-  } catch (const std::bad_alloc&) {
-    com::Raise(com::kOutOfMemory);
-  } catch (const std::length_error&) {
-    com::Raise(com::kOutOfMemory);
-  } catch (const std::exception&) {
-    com::Raise(com::kFail);
-  }
-}
-
 // Code page 932 bytes as a text variant; plain ASCII, the usual coded form,
 // is widened in place without a converter.
 com::Var ToText(std::string_view bytes) {
   for (const char c : bytes) {
     if (static_cast<unsigned char>(c) >= 0x80) {
-      return com::Var(Convert([&] { return cp932::Decode(bytes); }));
+      return com::Var(com::Guard([&] { return cp932::Decode(bytes); }));
     }
   }
   if (bytes.size() > std::numeric_limits<std::uint32_t>::max()) com::Raise(com::kOutOfMemory);
@@ -46,9 +30,9 @@ com::Var ToText(std::string_view bytes) {
 // Text as code page 932 bytes; ASCII, the usual coded form, narrows in place.
 std::string ToBytes(std::u16string_view text) {
   for (const char16_t c : text) {
-    if (c >= 0x80) return Convert([&] { return cp932::Encode(text); });
+    if (c >= 0x80) return com::Guard([&] { return cp932::Encode(text); });
   }
-  return Convert([&] { return std::string(text.begin(), text.end()); });
+  return com::Guard([&] { return std::string(text.begin(), text.end()); });
 }
 
 // The text an argument holds; a string is read where it stands.

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "../exports.h"
+#include "../test_support.h"
 #include "quorrel.h"
 
 using namespace coding_status;
@@ -20,27 +20,6 @@ namespace {
 
 std::string Out(CQuorrel& q, std::int32_t n) {
   return std::string(reinterpret_cast<const char*>(q.GetMyMemOut()), static_cast<std::size_t>(n));
-}
-
-struct TempFolder {
-  std::string path;
-  TempFolder() {
-    std::string t = (getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + std::string("/quorrelXXXXXX");
-    path = mkdtemp(t.data());
-  }
-  ~TempFolder() { std::system(("rm -rf '" + path + "'").c_str()); }
-  std::string operator/(const std::string& name) const { return path + "/" + name; }
-};
-
-void WriteFile(const std::string& path, const std::string& content) {
-  std::ofstream(path, std::ios::binary) << content;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 TEST(Quorrel, StartsEmptyWithItsLettersAndDigits) {

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "../exports.h"
+#include "../test_support.h"
 #include "varnel.h"
 
 using namespace coding_status;
@@ -32,27 +32,6 @@ struct Slot {
   std::string Bytes(std::size_t n) const { return std::string(reinterpret_cast<char*>(p), n); }
   std::string Text() const { return std::string(reinterpret_cast<char*>(p)); }
 };
-
-struct TempFolder {
-  std::string path;
-  TempFolder() {
-    std::string t = (getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + std::string("/varnelXXXXXX");
-    path = mkdtemp(t.data());
-  }
-  ~TempFolder() { std::system(("rm -rf '" + path + "'").c_str()); }
-  std::string operator/(const std::string& name) const { return path + "/" + name; }
-};
-
-void WriteFile(const std::string& path, const std::string& content) {
-  std::ofstream(path, std::ios::binary) << content;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 const auto* U(const char* s) { return reinterpret_cast<const unsigned char*>(s); }
 

@@ -191,6 +191,22 @@ TEST(Variant, TextOfThrowsTheComponentError) {
   }
 }
 
+TEST(Variant, GuardTurnsLibraryFailuresIntoComponentErrors) {
+  EXPECT_EQ(com::Guard([] { return 7; }), 7);
+  const auto code = [](auto f) {
+    try {
+      com::Guard(f);
+    } catch (const com::Error& e) {
+      return e.code();
+    }
+    return com::kOk;
+  };
+  EXPECT_EQ(code([] { throw std::bad_alloc(); }), com::kOutOfMemory);
+  EXPECT_EQ(code([] { return std::string().reserve(std::string().max_size() + 1); }),
+            com::kOutOfMemory);
+  EXPECT_EQ(code([] { throw std::runtime_error("iconv"); }), com::kFail);
+}
+
 TEST(Component, ModuleFileNames) {
   const struct {
     const char* id;

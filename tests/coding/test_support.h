@@ -1,12 +1,38 @@
-// What a library beside the test program exports and needs, as the binutils
-// report it.
+// Helpers of the coding libraries' tests: a folder of files of their own,
+// and what a library beside the test program exports and needs, as the
+// binutils report it.
 #pragma once
 
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
+
+// A new folder, removed with everything in it.
+struct TempFolder {
+  std::string path;
+  TempFolder() {
+    std::string t = (getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + std::string("/codingXXXXXX");
+    path = mkdtemp(t.data());
+  }
+  ~TempFolder() { std::system(("rm -rf '" + path + "'").c_str()); }
+  std::string operator/(const std::string& name) const { return path + "/" + name; }
+};
+
+inline void WriteFile(const std::string& path, const std::string& content) {
+  std::ofstream(path, std::ios::binary) << content;
+}
+
+inline std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
 
 // The lines a command prints about a library file beside the test program.
 inline std::vector<std::string> ToolLines(const std::string& tool, const std::string& libraryFile) {

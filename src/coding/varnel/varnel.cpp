@@ -214,6 +214,8 @@ std::int32_t CVarnel::SFileRead(const char* path, unsigned char** slot) {
     close(fd);
     return kOpenFailed;
   }
+  // A regular file reads as usual from here on.
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   if (static_cast<std::uint64_t>(st.st_size) > kMaxCount) {
     close(fd);
     Sfree(slot);

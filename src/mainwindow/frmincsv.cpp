@@ -136,16 +136,16 @@ frmInCsv::frmInCsv(QWidget* owner) : QDialog(owner) {
   setFixedSize(TwipsToPixels(kClientWidth), TwipsToPixels(kClientFullHeight));
 
   // The lines to import: from Text1 to Text2.
-  Label4 = MakeLabel(this, u"Label4"_qs, u"読み込む行"_qs, 120, 180, 975);
+  Label4 = MakeLabel(this, u"Label4"_qs, u"読み込む行"_qs, 120, 150, 975);
   Text1 = Make<QLineEdit>(this, u"Text1"_qs, 1140, 120, 735, kBoxHeight);
   UpDown1 = Make<UpDown>(this, u"UpDown1"_qs, 1875, 120, 240, kBoxHeight);
-  Label5 = MakeLabel(this, u"Label5"_qs, u"行目から"_qs, 2205, 180, 810);
+  Label5 = MakeLabel(this, u"Label5"_qs, u"行目から"_qs, 2205, 150, 810);
   Text2 = Make<QLineEdit>(this, u"Text2"_qs, 3060, 120, 735, kBoxHeight);
   UpDown2 = Make<UpDown>(this, u"UpDown2"_qs, 3795, 120, 240, kBoxHeight);
-  Label6 = MakeLabel(this, u"Label6"_qs, u"まで"_qs, 4125, 180, 450);
+  Label6 = MakeLabel(this, u"Label6"_qs, u"まで"_qs, 4125, 150, 450);
 
   // The line whose columns the preview shows.
-  Label3 = MakeLabel(this, u"Label3"_qs, u"表示行数"_qs, 120, 600, 975);
+  Label3 = MakeLabel(this, u"Label3"_qs, u"表示行数"_qs, 120, 570, 975);
   Text3 = Make<QLineEdit>(this, u"Text3"_qs, 1140, 540, 735, kBoxHeight);
   UpDown3 = Make<UpDown>(this, u"UpDown3"_qs, 1875, 540, 240, kBoxHeight);
 

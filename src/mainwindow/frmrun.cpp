@@ -60,7 +60,6 @@ void frmRun::Form_Load() {
 
 void frmRun::ShowNow() {
   show();
-  raise();
   // A new window on a real display can be drawn on only once the window
   // system has mapped it; until then only that news is let through, never
   // the user's input.

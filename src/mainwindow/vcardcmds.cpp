@@ -93,6 +93,8 @@ class MainReadView final : public VCardReadView {
                   MsgIcon::Question, u"質問"_qs, 1) == MsgAnswer::Yes;
   }
 
+  void AddReadingStarts() override { main_.OpenAppended = true; }
+
   int GridDataRows() override { return main_.MSFlexGrid1->Rows() - 1; }
   void HideGrid() override { main_.MSFlexGrid1->SetRedraw(false); }
   void ShowGrid() override { main_.MSFlexGrid1->SetRedraw(true); }
@@ -118,17 +120,14 @@ class MainReadView final : public VCardReadView {
 }  // namespace
 
 void frmMain::proc_open() {
+  // Set by the view as soon as an add reading begins, so that a reading that
+  // fails halfway still counts as having added to the list.
   OpenAppended = false;
-  // A list with changes nobody saved keeps counting as changed when the
-  // file was refused or found no room, as nothing of it was read.
-  const bool wasDirty = DirtyFlag == u"1";
-  VCardReadResult result;
   AsRuntimeError([&] {
     ComCoder coder(HexCoder.get());
     MainReadView view(*this);
-    result = ReadVCardFile(OpenFileName, coder, view);
+    ReadVCardFile(OpenFileName, coder, view);
   });
-  OpenAppended = result.appended || ((result.refused || result.storeFull) && wasDirty);
 }
 
 void frmMain::proc_write() {

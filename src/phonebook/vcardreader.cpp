@@ -409,8 +409,9 @@ VCardReadResult Reading::Run(bool windowShown) {
       return result_;
     }
     keepGroupNames_ = view_.AskKeepGroupNames();
-    view_.AppendGridRow();
     result_.appended = true;
+    view_.AddReadingStarts();
+    view_.AppendGridRow();
   }
 
   result_.cardsInFile = CountCards();

@@ -42,6 +42,9 @@ class VCardReadView {
   virtual void RefuseStoreFull() = 0;
   // The question of an add reading: true keeps the current group names.
   virtual bool AskKeepGroupNames() = 0;
+  // An add reading has been decided on: entries will be added to the list,
+  // even if the reading fails later on.
+  virtual void AddReadingStarts() {}
 
   // The main grid: data rows 1..GridDataRows() show entries 1..; hiding
   // stops its drawing until it is shown again.

@@ -63,6 +63,7 @@ void frmMain::mnuOpen_Click() {
   if (!FileExists(OpenFileName)) return;
   repaint();
   const bool wasEmpty = CardData.IsEmpty() && MSFlexGrid1->Rows() == 2;
+  const int entriesBefore = CardData.CountByName();
   OpenAppended = false;
   try {
     bool imported = false;
@@ -73,15 +74,17 @@ void frmMain::mnuOpen_Click() {
     }
     AfterOpen(wasEmpty, imported);
   } catch (const std::exception&) {
-    // A failure inside the reader or the import must not end the program.
+    // A failure inside the reader or the import must not end the program;
+    // what it had already added to the list is in no file yet.
     UpdateEntryCount();
-    if (OpenAppended) DirtyFlag = u"1"_qs;
+    if (OpenAppended || CardData.CountByName() != entriesBefore) DirtyFlag = u"1"_qs;
     ShowError(kNotVcard);
   }
 }
 
 void frmMain::MSFlexGrid1_OLEDragDrop(const QStringList& files) {
   const bool wasEmpty = CardData.IsEmpty() && MSFlexGrid1->Rows() == 2;
+  const int entriesBefore = CardData.CountByName();
   OpenAppended = false;
   try {
     if (files.isEmpty()) throw RuntimeError(ErrInvalidCall, u"the drop carries no file"_qs);
@@ -107,7 +110,7 @@ void frmMain::MSFlexGrid1_OLEDragDrop(const QStringList& files) {
     AfterOpen(wasEmpty, imported);
   } catch (const std::exception&) {
     UpdateEntryCount();
-    if (OpenAppended) DirtyFlag = u"1"_qs;
+    if (OpenAppended || CardData.CountByName() != entriesBefore) DirtyFlag = u"1"_qs;
     ShowError(kNotVcard);
   }
 }

@@ -16,10 +16,10 @@ namespace {
 
 // Phonebook-like text: kana, kanji, NEC symbols, digits, line breaks.
 std::u16string SampleText(std::size_t bytes) {
-  const std::u16string piece = u"ﾔﾏﾀﾞ ﾀﾛｳ 山田太郎 ①№㈱℡ 090-1234-5678 誕生日は5/6\r\n";
-  const std::size_t pieceBytes = cp932::Encode(piece).size();
+  const std::u16string line = u"ﾔﾏﾀﾞ ﾀﾛｳ 山田太郎 ①№㈱℡ 090-1234-5678 誕生日は5/6\r\n";
+  const std::size_t lineBytes = cp932::Encode(line).size();
   std::u16string text;
-  for (std::size_t n = 0; n < bytes; n += pieceBytes) text += piece;
+  for (std::size_t n = 0; n < bytes; n += lineBytes) text += line;
   return text;
 }
 

@@ -51,6 +51,14 @@ void frmMain::AfterOpen(bool storeWasEmpty, bool imported) {
   else if (storeWasEmpty) DirtyFlag = u"0"_qs;
 }
 
+void frmMain::AfterOpenFailed(int entriesBefore) {
+  // A failure inside the reader or the import must not end the program;
+  // what it had already added to the list is in no file yet.
+  UpdateEntryCount();
+  if (OpenAppended || CardData.CountByName() != entriesBefore) DirtyFlag = u"1"_qs;
+  ShowError(kNotVcard);
+}
+
 void frmMain::mnuOpen_Click() {
   FileDialogRequest req;
   req.title = u"ファイルを開く"_qs;
@@ -74,11 +82,7 @@ void frmMain::mnuOpen_Click() {
     }
     AfterOpen(wasEmpty, imported);
   } catch (const std::exception&) {
-    // A failure inside the reader or the import must not end the program;
-    // what it had already added to the list is in no file yet.
-    UpdateEntryCount();
-    if (OpenAppended || CardData.CountByName() != entriesBefore) DirtyFlag = u"1"_qs;
-    ShowError(kNotVcard);
+    AfterOpenFailed(entriesBefore);
   }
 }
 
@@ -109,9 +113,7 @@ void frmMain::MSFlexGrid1_OLEDragDrop(const QStringList& files) {
     }
     AfterOpen(wasEmpty, imported);
   } catch (const std::exception&) {
-    UpdateEntryCount();
-    if (OpenAppended || CardData.CountByName() != entriesBefore) DirtyFlag = u"1"_qs;
-    ShowError(kNotVcard);
+    AfterOpenFailed(entriesBefore);
   }
 }
 

@@ -182,6 +182,7 @@ class frmMain : public QMainWindow {
   // After a reading or an import: the entry count, and whether the list now
   // holds entries that are in no file.
   void AfterOpen(bool storeWasEmpty, bool imported);
+  void AfterOpenFailed(int entriesBefore);
   void CreateToolbar();
   QAction* AddItem(QMenu* menu, const QString& name, const QString& caption);
   QAction* AddSeparator(QMenu* menu, const QString& name);

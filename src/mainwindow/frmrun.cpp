@@ -59,6 +59,7 @@ void frmRun::Form_Load() {
 }
 
 void frmRun::ShowNow() {
+  painted_.invalidate();
   show();
   // A new window on a real display can be drawn on only once the window
   // system has mapped it; until then only that news is let through, never
@@ -75,9 +76,17 @@ void frmRun::SetProgress(int percent, int cardsRead, int cardsInFile) {
   ProgressBar1->setValue(percent);
   Label2->setText(QString::number(ProgressBar1->value()));
   Label4->setText(QString::number(cardsRead) + u" / "_qs + QString::number(cardsInFile));
+  // Painted at once, as no event is processed during the reading; but no
+  // more often than a screen can show it: a thousand paints would take
+  // longer than the reading itself. The first and the last card always
+  // show.
+  if (cardsRead > 1 && cardsRead < cardsInFile && painted_.isValid() && painted_.elapsed() < kPaintIntervalMs) {
+    return;
+  }
   ProgressBar1->repaint();
   Label2->repaint();
   Label4->repaint();
+  painted_.start();
 }
 
 void frmRun::Unload() {

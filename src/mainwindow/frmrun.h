@@ -6,6 +6,7 @@
 // explicitly: once when it is shown and at the start of every card.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QWidget>
@@ -21,8 +22,9 @@ class frmRun : public QWidget {
   void Form_Load();
   // Shows the window and paints it before returning.
   void ShowNow();
-  // The percentage on ProgressBar1 and Label2, the counts on Label4, each
-  // painted at once.
+  // The percentage on ProgressBar1 and Label2, the counts on Label4, painted
+  // at once (at most every kPaintIntervalMs, but always for the first and
+  // the last card).
   void SetProgress(int percent, int cardsRead, int cardsInFile);
   // Closes the window for good.
   void Unload();
@@ -36,8 +38,12 @@ class frmRun : public QWidget {
  protected:
   void closeEvent(QCloseEvent* e) override;
 
+ public:
+  static constexpr int kPaintIntervalMs = 15;
+
  private:
   bool unloading_ = false;
+  QElapsedTimer painted_;
 };
 
 // The window of the reading in progress, or nullptr.

@@ -71,6 +71,10 @@ class MainReadView final : public VCardReadView {
     run_ = std::make_unique<frmRun>();
     RunForm = run_.get();
     run_->Form_Load();
+    // Over the middle of the main window, where the user is looking.
+    if (main_.isVisible()) {
+      run_->move(main_.frameGeometry().center() - run_->rect().center());
+    }
     run_->ShowNow();
   }
   void ShowProgress(int percent, int cardsRead, int cardsInFile) override {

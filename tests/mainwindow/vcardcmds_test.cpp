@@ -287,6 +287,12 @@ TEST(FrmRunOnX11, PaintsWithoutTheEventLoop) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(u"PELORIN_X11_CHILD"_s, u"1"_s);
     env.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+    // Under the leak checker: the desktop bus library that Qt's X11 support
+    // loads keeps a buffer to the end of the process.
+    QTemporaryDir tmp;
+    const QString suppressions = tmp.filePath(u"lsan.supp"_s);
+    WriteFile(suppressions, "leak:libdbus-1.so\n");
+    env.insert(u"LSAN_OPTIONS"_s, u"suppressions="_s + suppressions + u":print_suppressions=0"_s);
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(xvfb, {u"-a"_s, u"-s"_s, u"-screen 0 1024x768x24"_s, QCoreApplication::applicationFilePath(),

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -23,6 +24,8 @@
 namespace {
 
 QTemporaryDir* gDir = nullptr;
+
+qint64 FileBytes(const QString& path) { return QFileInfo(path).size(); }
 
 QString Escaped(const QString& text) {
   QString out;
@@ -120,6 +123,7 @@ void BM_ReadIntoStoreAndGrid(benchmark::State& state) {
     if (w.MSFlexGrid1->Rows() != 1001) state.SkipWithError("not 1000 rows");
   }
   MainForm = nullptr;
+  state.SetBytesProcessed(state.iterations() * FileBytes(path));
 }
 BENCHMARK(BM_ReadIntoStoreAndGrid)->Unit(benchmark::kMillisecond);
 
@@ -134,6 +138,7 @@ void BM_ReadIntoStore(benchmark::State& state) {
     const auto r = ReadVCardFile(path, coder, view);
     if (r.cardsRead != 1000) state.SkipWithError("not 1000 cards");
   }
+  state.SetBytesProcessed(state.iterations() * FileBytes(path));
 }
 BENCHMARK(BM_ReadIntoStore)->Unit(benchmark::kMillisecond);
 
@@ -146,6 +151,7 @@ void BM_ReadAndConvertOnly(benchmark::State& state) {
     const QStringList lines = text.split(u"\r\n"_qs);
     benchmark::DoNotOptimize(lines.size());
   }
+  state.SetBytesProcessed(state.iterations() * FileBytes(path));
 }
 BENCHMARK(BM_ReadAndConvertOnly)->Unit(benchmark::kMillisecond);
 

@@ -4,7 +4,8 @@
 //   ReadIntoStore         the reading alone, grid and window left out;
 //   ReadAndConvertOnly    the floor: read the file, code page 932 to
 //                         UTF-16, split into lines;
-//   BuildFile / WriteFile the writer, in memory and put in place on disk.
+//   BuildFile / WriteFile the writer, in memory and put in place on disk;
+//   WriteCsv              the CSV export of the same entries, both styles.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -14,6 +15,8 @@
 #include <QTemporaryDir>
 
 #include "codepage_qt.h"
+#include "csvexport.h"
+#include "models.h"
 #include "com_object.h"
 #include "com_qt.h"
 #include "frmmain.h"
@@ -176,6 +179,19 @@ void BM_WriteFile(benchmark::State& state) {
   for (auto _ : state) WriteVCardFile(out, u"604SH"_qs, coder);
 }
 BENCHMARK(BM_WriteFile)->Unit(benchmark::kMillisecond);
+
+// The same 1000 entries written as CSV for the V-series layout, both styles.
+void BM_WriteCsv(benchmark::State& state) {
+  Coder coder;
+  FillStoreOnce(coder);
+  ModelCode = u"604SH"_qs;
+  SetModelTable();
+  const CsvStyle style = state.range(0) == 1 ? CsvStyle::Edited : CsvStyle::Raw;
+  const QString out = gDir->filePath(u"written.csv"_qs);
+  for (auto _ : state) WriteCsvExport(out, ModelCode, style);
+  state.SetLabel(style == CsvStyle::Edited ? "edited values" : "raw values");
+}
+BENCHMARK(BM_WriteCsv)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

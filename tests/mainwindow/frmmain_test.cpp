@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "com_object.h"
+#include "formgeometry.h"
 #include "mainwindow_fixture.h"
 #include "store.h"
 
@@ -237,6 +238,32 @@ TEST_F(FrmMainTest, TheCaptionComesBackOnActivation) {
   w.setWindowTitle(u"other"_qs);
   w.Form_Activate();
   EXPECT_EQ(w.windowTitle(), u"Pelorin Ver.2.32");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FrmMainTest, TheGridFollowsTheWindowAndTheWindowKeepsItsMinimumSize) {
+  frmMain& w = LoadedWindow();
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  const QSize grid = w.MSFlexGrid1->size();
+  w.resize(w.width() + 150, w.height() + 90);
+  QTest::qWait(10);
+  EXPECT_EQ(w.MSFlexGrid1->size(), grid + QSize(150, 90));
+
+  w.resize(50, 50);
+  QTest::qWait(10);
+  EXPECT_GE(FormWidth(w), 8325.0);
+  EXPECT_GE(FormHeight(w), 4815.0);
+
+  const QSize before = w.MSFlexGrid1->size();
+  w.showMinimized();
+  QTest::qWait(10);
+  w.showNormal();
+  QTest::qWait(10);
+  EXPECT_EQ(w.MSFlexGrid1->size(), before) << "minimising and restoring leaves the grid as it was";
 }
 
 }  // namespace

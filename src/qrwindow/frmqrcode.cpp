@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QSignalBlocker>
+#include <algorithm>
 #include <cmath>
 
 #include "frmabout.h"
@@ -134,6 +135,11 @@ frmQrcode::frmQrcode(QWidget* owner) : QDialog(owner) {
   small.setPointSizeF(8.25);
   Label1->setFont(small);
   Label1->setGeometry(TwipsToPixels(870), TwipsToPixels(2940), TwipsToPixels(1515), TwipsToPixels(135));
+  // The substitute for the designed font runs wider and taller: the label
+  // grows to its text instead of cutting it, within the window.
+  const QSize text = Label1->sizeHint();
+  Label1->resize(std::max(Label1->width(), text.width()),
+                 std::clamp(text.height(), Label1->height(), height() - Label1->y()));
 
   setTabOrder(cmdClose, cmdPrint);
   setTabOrder(cmdPrint, cmdSave);

@@ -41,6 +41,14 @@ TEST_F(QrWindowTest, OpensOnlyForAnEntryWithAMemoryNumberAndChangesNothing) {
 
   DirtyFlag = u"0"_qs;
   const QString before = CardData(3, SlotName, PartValue);
+  // The toolbar's QR button runs the same command.
+  w.MSFlexGrid1->SetRow(1);
+  ui->DriveModal([](QDialog& d) { d.close(); });
+  w.Toolbar1_ButtonClick(u"tbrQr"_qs);
+  ASSERT_EQ(ui->CallsOf(RecordingUi::Kind::Modal).size(), 1u);
+  EXPECT_EQ(ui->CallsOf(RecordingUi::Kind::Modal)[0].title, u"QRｺｰﾄﾞ : 名前1"_qs);
+  ui->ClearCalls();
+
   Open(w, 3, [&](frmQrcode& f) {
     EXPECT_EQ(f.windowTitle(), u"QRｺｰﾄﾞ : 名前3"_qs);
     EXPECT_EQ(f.parentWidget(), &w);

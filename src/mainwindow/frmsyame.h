@@ -1,0 +1,74 @@
+// The photo-mail address generation: new entries that hold the photo-mail
+// forms of their sources' carrier addresses, or the DoCoMo photo-mail address
+// added to a free mail slot of the same entry.
+#pragma once
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+class frmSyame : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit frmSyame(QWidget* owner = nullptr);
+
+  void Form_Load();
+  void optNew_Click();
+  void optAdd_Click();
+  void optNameOn_Click();
+  void optNameOff_Click();
+  void optKanaOn_Click();
+  void optKanaOff_Click();
+  void txtNameA_Change();
+  void txtNameZ_Change();
+  void txtKanaA_Change();
+  void txtKanaZ_Change();
+  // Create: asks, runs the mode's procedure and closes.
+  void btnOk_Click();
+  void btnCancel_Click();
+
+  QLabel* Label1;
+  QRadioButton* optNew;
+  QRadioButton* optAdd;
+  QGroupBox* Frame1;
+  QCheckBox* chkDocomo;
+  QCheckBox* chkAu;
+  QCheckBox* chkVoda;
+  QCheckBox* chkPc;
+  QGroupBox* Frame2;
+  QLabel* Label3;
+  QRadioButton* optNameOn;
+  QRadioButton* optNameOff;
+  QLabel* Label6;
+  QLabel* Label5;
+  QLabel* Label7;
+  QLineEdit* txtNameA;
+  QLabel* Label4;
+  QLineEdit* txtNameZ;
+  QLabel* Label2;
+  QLabel* lblName;
+  QLabel* Label8;
+  QRadioButton* optKanaOn;
+  QRadioButton* optKanaOff;
+  QLabel* Label11;
+  QLabel* Label10;
+  QLabel* Label12;
+  QLineEdit* txtKanaA;
+  QLabel* Label9;
+  QLineEdit* txtKanaZ;
+  QLabel* Label13;
+  QLabel* lblKana;
+  QPushButton* btnOk;
+  QPushButton* btnCancel;
+
+ private:
+  void CreateNewEntries();
+  void AddToExistingEntries();
+  void SetNameRowEnabled(bool on);
+  void SetKanaRowEnabled(bool on);
+};

@@ -1,0 +1,197 @@
+#include <QDialog>
+
+#include "carriers.h"
+#include "frmsyame.h"
+#include "mainwindow_fixture.h"
+#include "store.h"
+
+namespace {
+
+const QString kDocomo = QString::fromUtf16(DocomoMailDomain);
+const QString kAu = QString::fromUtf16(AuMailDomain);
+const QString kDocomoPhoto = QString::fromUtf16(DocomoPhotoMailDomain);
+const QString kNewQuestion = u"対象ｷｬﾘｱのｱﾄﾞﾚｽより@写ﾒｰﾙｱﾄﾞﾚｽを作成します。　　　\rよろしいですか？"_qs;
+const QString kAddQuestion = u"DoCoMoｱﾄﾞﾚｽより@写ﾒｰﾙｱﾄﾞﾚｽを作成します。　　　\rよろしいですか？"_qs;
+
+class PhotoMailDialogTest : public MainWindowTest {
+ protected:
+  // Opens the dialog with the Edit menu's command; `drive` acts on it, and
+  // the questions it asks get `answers`.
+  void Generate(std::function<void(frmSyame&)> drive, std::initializer_list<MsgAnswer> answers = {}) {
+    ui->DriveModal([drive](QDialog& d) {
+      auto* f = qobject_cast<frmSyame*>(&d);
+      ASSERT_NE(f, nullptr);
+      drive(*f);
+      if (f->isVisible()) f->btnCancel_Click();
+    });
+    for (MsgAnswer a : answers) ui->Answer(a);
+    window->mnuSyame_Click();
+  }
+  // The entries 1..n, with a DoCoMo address in entry 2 and an au address in entry 3.
+  frmMain& List(int n) {
+    frmMain& w = LoadedWindow();
+    FillEntries(w, n);
+    CardData(2, SlotMail1, PartValue) = u"b@"_qs + kDocomo;
+    CardData(3, SlotMail2, PartValue) = u"c@"_qs + kAu;
+    DirtyFlag = u"0"_qs;
+    return w;
+  }
+  static QString Cell(const frmMain& w, int row, int col) { return w.MSFlexGrid1->TextMatrix(row, col); }
+};
+
+TEST_F(PhotoMailDialogTest, OpensInNewEntriesModeWithTheRulesOff) {
+  List(3);
+  Generate([](frmSyame& f) {
+    EXPECT_EQ(f.windowTitle(), u"@写ﾒｰﾙｱﾄﾞﾚｽ一括生成");
+    EXPECT_TRUE(f.optNew->isChecked());
+    EXPECT_EQ(f.optNew->text(), u"新規ﾒﾓﾘﾀﾞｲﾔﾙを作成");
+    EXPECT_EQ(f.optAdd->text(), u"既存ﾒﾓﾘﾀﾞｲﾔﾙに追加");
+    EXPECT_EQ(f.Frame1->title(), u" 対象ｷｬﾘｱ ");
+    EXPECT_EQ(f.Frame2->title(), u" ﾙｰﾙ設定 ");
+    for (QCheckBox* c : {f.chkDocomo, f.chkAu, f.chkVoda, f.chkPc}) {
+      EXPECT_TRUE(c->isChecked());
+      EXPECT_TRUE(c->isEnabled());
+    }
+    EXPECT_TRUE(f.optNameOff->isChecked());
+    EXPECT_TRUE(f.optKanaOff->isChecked());
+    for (QWidget* w : std::initializer_list<QWidget*>{f.lblName, f.Label2, f.Label4, f.Label5, f.Label6, f.Label7,
+                                                      f.txtNameA, f.txtNameZ, f.lblKana, f.Label13, f.Label9,
+                                                      f.Label10, f.Label11, f.Label12, f.txtKanaA, f.txtKanaZ}) {
+      EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    }
+    EXPECT_EQ(f.lblName->text(), u"ヤマダ");
+    EXPECT_EQ(f.lblKana->text(), u"ﾔﾏﾀﾞ");
+    EXPECT_EQ(f.btnOk->text(), u"作　成");
+    f.btnCancel_Click();
+  });
+  EXPECT_EQ(DirtyFlag, u"0");
+}
+
+TEST_F(PhotoMailDialogTest, RulesAndPreviews) {
+  List(3);
+  Generate([](frmSyame& f) {
+    f.optNameOn->click();
+    EXPECT_TRUE(f.txtNameA->isEnabled());
+    EXPECT_TRUE(f.lblName->isEnabled());
+    EXPECT_FALSE(f.txtKanaA->isEnabled());
+    f.txtNameA->setText(u"写)"_qs);
+    f.txtNameZ->setText(u"(ﾒ"_qs);
+    EXPECT_EQ(f.lblName->text(), u"写)ヤマダ(ﾒ");
+    f.txtKanaZ->setText(u"ﾒ"_qs);
+    EXPECT_EQ(f.lblKana->text(), u"ﾔﾏﾀﾞﾒ");
+    f.optNameOff->click();
+    EXPECT_FALSE(f.txtNameA->isEnabled());
+    EXPECT_EQ(f.txtNameA->text(), u"写)");  // the texts stay
+
+    // Mode add: DoCoMo only, texts emptied, rules off and locked.
+    f.optKanaOn->click();
+    f.optAdd->click();
+    EXPECT_TRUE(f.chkDocomo->isChecked());
+    for (QCheckBox* c : {f.chkAu, f.chkVoda, f.chkPc}) EXPECT_FALSE(c->isChecked());
+    for (QCheckBox* c : {f.chkDocomo, f.chkAu, f.chkVoda, f.chkPc}) EXPECT_FALSE(c->isEnabled());
+    for (QLineEdit* t : {f.txtNameA, f.txtNameZ, f.txtKanaA, f.txtKanaZ}) EXPECT_EQ(t->text(), u"");
+    EXPECT_EQ(f.lblName->text(), u"ヤマダ");
+    EXPECT_FALSE(f.optNameOn->isEnabled());
+    EXPECT_FALSE(f.optKanaOn->isEnabled());
+    EXPECT_TRUE(f.optKanaOff->isChecked());
+    EXPECT_FALSE(f.txtKanaA->isEnabled());
+
+    // Back to new entries: the carriers come back ticked, the rules stay off.
+    f.optNew->click();
+    for (QCheckBox* c : {f.chkDocomo, f.chkAu, f.chkVoda, f.chkPc}) {
+      EXPECT_TRUE(c->isChecked());
+      EXPECT_TRUE(c->isEnabled());
+    }
+    EXPECT_TRUE(f.optNameOn->isEnabled());
+    EXPECT_TRUE(f.optNameOff->isChecked());
+    f.btnCancel_Click();
+  });
+}
+
+TEST_F(PhotoMailDialogTest, AnEmptyListOpensNothing) {
+  LoadedWindow();
+  window->mnuSyame_Click();
+  EXPECT_TRUE(ui->Calls().empty());
+}
+
+TEST_F(PhotoMailDialogTest, NoKeepsTheDialogOpenAndCancelChangesNothing) {
+  frmMain& w = List(3);
+  Generate([](frmSyame& f) {
+    f.btnOk_Click();
+    EXPECT_TRUE(f.isVisible());
+    f.reject();  // the close box
+  }, {MsgAnswer::No});
+  const auto q = ui->CallsOf(RecordingUi::Kind::MessageBox);
+  ASSERT_EQ(q.size(), 1u);
+  EXPECT_EQ(q[0].text, kNewQuestion);
+  EXPECT_EQ(q[0].title, u"確認");
+  EXPECT_EQ(q[0].buttons, MsgButtons::YesNo);
+  EXPECT_EQ(q[0].icon, MsgIcon::Exclamation);
+  EXPECT_EQ(w.MSFlexGrid1->Rows(), 4);
+  EXPECT_FALSE(CardData.HasMemoryNo(4));
+  EXPECT_EQ(DirtyFlag, u"0");
+}
+
+TEST_F(PhotoMailDialogTest, NewEntriesAreAppendedAndShown) {
+  frmMain& w = List(3);
+  Generate([](frmSyame& f) {
+    f.optNameOn->click();
+    f.txtNameA->setText(u"写"_qs);
+    f.btnOk_Click();
+    EXPECT_FALSE(f.isVisible());
+  }, {MsgAnswer::Yes});
+  EXPECT_EQ(DirtyFlag, u"1");
+  ASSERT_EQ(w.MSFlexGrid1->Rows(), 6);
+  EXPECT_EQ(Cell(w, 4, 3), u"写名前2");
+  EXPECT_EQ(Cell(w, 4, 1), u"13");
+  EXPECT_EQ(Cell(w, 4, 8), u"b@"_qs + kDocomoPhoto);
+  EXPECT_EQ(Cell(w, 5, 3), u"写名前3");
+  EXPECT_EQ(Cell(w, 5, 2), u"3:ｸﾞﾙｰﾌﾟ3");
+  EXPECT_EQ(w.MSFlexGrid1->Row(), 4);
+  EXPECT_EQ(w.MSFlexGrid1->RowSel(), 4);
+  EXPECT_EQ(w.MSFlexGrid1->ColSel(), 12);
+  EXPECT_TRUE(w.MSFlexGrid1->Redraw());
+  EXPECT_EQ(w.StatusBar1->PanelText(1), u"全 5 件");
+}
+
+TEST_F(PhotoMailDialogTest, TheThousandthEntryEndsTheRunWithAWarning) {
+  frmMain& w = List(999);
+  for (int e = 990; e <= 999; ++e) CardData(e, SlotMemoryNo, PartValue) = u"9999"_qs;  // 999 stays free
+  CardData(3, SlotMail2, PartValue) = u"c@"_qs + kDocomo;
+  Generate([](frmSyame& f) { f.btnOk_Click(); }, {MsgAnswer::Yes});
+  const auto messages = ui->Messages();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[1], u"件数が1,000件を超えましたので処理を中断します。　　");
+  EXPECT_EQ(ui->Calls()[2].title, u"警告");
+  EXPECT_EQ(ui->Calls()[2].icon, MsgIcon::Exclamation);
+  EXPECT_EQ(w.MSFlexGrid1->Rows(), 1001);
+  EXPECT_EQ(Cell(w, 1000, 3), u"名前2");
+  EXPECT_EQ(Cell(w, 1000, 1), u"999");
+  EXPECT_TRUE(w.MSFlexGrid1->Redraw());
+  EXPECT_EQ(DirtyFlag, u"1");
+}
+
+TEST_F(PhotoMailDialogTest, NoFreeMemoryNumberEndsTheRunWithAWarning) {
+  frmMain& w = List(990);  // memory numbers 10 to 999
+  Generate([](frmSyame& f) { f.btnOk_Click(); }, {MsgAnswer::Yes});
+  ASSERT_EQ(ui->Messages().size(), 2u);
+  EXPECT_EQ(ui->Messages()[1], u"空きﾒﾓﾘNo.がありませんので処理を中断します。　　");
+  EXPECT_EQ(ui->Calls()[2].title, u"警告");
+  EXPECT_EQ(w.MSFlexGrid1->Rows(), 991);
+  EXPECT_FALSE(CardData.HasMemoryNo(991));
+}
+
+TEST_F(PhotoMailDialogTest, AddModeWritesIntoTheEntriesThemselves) {
+  frmMain& w = List(3);
+  Generate([](frmSyame& f) {
+    f.optAdd->click();
+    f.btnOk_Click();
+  }, {MsgAnswer::Yes});
+  EXPECT_EQ(ui->Messages()[0], kAddQuestion);
+  EXPECT_EQ(DirtyFlag, u"1");
+  EXPECT_EQ(w.MSFlexGrid1->Rows(), 4);
+  EXPECT_EQ(Cell(w, 2, 9), u"b@"_qs + kDocomoPhoto);
+  EXPECT_EQ(CardData(3, SlotMail1, PartValue), u"");
+}
+
+}  // namespace

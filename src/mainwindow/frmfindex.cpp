@@ -1,5 +1,6 @@
 #include "frmfindex.h"
 
+#include <QApplication>
 #include <QPointer>
 
 #include "frmfind.h"
@@ -11,6 +12,12 @@
 namespace {
 
 QPointer<frmFindEx> current;
+
+// While a dialog of the program waits for its answer, the main window's rows
+// must not move under it (a paste, an edit or a change of group works on the
+// selection it was opened for), and no second search may start. Dialogs that
+// block only their owner leave this window usable, so it checks for itself.
+bool DialogOpen() { return QApplication::activeModalWidget() != nullptr; }
 
 // The main grid's header texts.
 const char16_t* const kFormat =
@@ -78,7 +85,7 @@ void frmFindEx::resizeEvent(QResizeEvent* e) {
 
 void frmFindEx::MSFlexGrid1_DblClick() {
   const int k = MSFlexGrid1->Row();
-  if (k < 1 || k > static_cast<int>(hits_.size()) || MainForm == nullptr) return;
+  if (k < 1 || k > static_cast<int>(hits_.size()) || MainForm == nullptr || DialogOpen()) return;
   const int row = hits_[static_cast<std::size_t>(k) - 1];
   FlexGrid* grid = MainForm->MSFlexGrid1;
   // The list is not refreshed while it is open: a row that the main grid no
@@ -91,6 +98,7 @@ void frmFindEx::MSFlexGrid1_DblClick() {
 }
 
 void frmFindEx::Command1_Click() {
+  if (DialogOpen()) return;
   close();
   ShowFindDialog();
 }

@@ -221,6 +221,28 @@ TEST_F(SearchTest, DoubleClickMovesTheMainGridToTheEntry) {
   EXPECT_EQ(w.MSFlexGrid1->Row(), 30);
 }
 
+// The result window has no owner, so a dialog that blocks only the main
+// window would leave it usable: it waits until the dialog has closed.
+TEST_F(SearchTest, NothingMovesWhileADialogOfTheMainWindowIsOpen) {
+  frmMain& w = WithNames({u"a"_qs, u"target"_qs});
+  Search(3, u"target"_qs);
+  frmFindEx* r = frmFindEx::Current();
+  ASSERT_NE(r, nullptr);
+  w.MSFlexGrid1->SetRow(1);
+  {
+    QDialog paste(&w);
+    paste.setWindowModality(Qt::WindowModal);
+    paste.show();
+    r->MSFlexGrid1_DblClick();
+    EXPECT_EQ(w.MSFlexGrid1->Row(), 1);
+    r->Command1_Click();
+    EXPECT_TRUE(r->isVisible());
+    paste.hide();
+  }
+  r->MSFlexGrid1_DblClick();
+  EXPECT_EQ(w.MSFlexGrid1->Row(), 2);
+}
+
 TEST_F(SearchTest, SearchAgainOpensTheDialogForTheSameColumn) {
   WithNames({u"Taro"_qs, u"Jiro"_qs});
   Search(4 + 1, u"nothing-yet"_qs);  // a first, empty search of the phone column

@@ -3,31 +3,12 @@
 
 #include "dynlib.h"
 #include "frmabout.h"
+#include "frmfind.h"
 #include "frmmain.h"
 #include "store.h"
 #include "uiservices.h"
 
 namespace {
-// The search item's caption for the header column under the pointer.
-QString FindCaption(int column) {
-  switch (column) {
-    case 0: return u"ﾘﾅﾝﾊﾞｰ禁止で検索(&F)"_qs;
-    case 1: return u"ﾒﾓﾘNo.で検索(&F)"_qs;
-    case 2: return u"ｸﾞﾙｰﾌﾟで検索(&F)"_qs;
-    case 3: return u"名前で検索(&F)"_qs;
-    case 4: return u"ﾅﾏｴで検索(&F)"_qs;
-    case 5:
-    case 6:
-    case 7: return u"電話番号で検索(&F)"_qs;
-    case 8:
-    case 9:
-    case 10: return u"E-mailで検索(&F)"_qs;
-    case 11: return u"ｼｰｸﾚｯﾄで検索(&F)"_qs;
-    case 12: return u"ﾊﾟｰｿﾅﾙﾃﾞｰﾀで検索(&F)"_qs;
-    default: return {};
-  }
-}
-
 constexpr int kRightButton = 2;
 }  // namespace
 
@@ -59,8 +40,9 @@ void frmMain::MSFlexGrid1_MouseUp(int Button, int, double, double) {
     Ui().PopupMenu(*pmnuEdit, this);
   } else {
     FindColumn = static_cast<int16_t>(MSFlexGrid1->MouseCol());
-    const QString caption = FindCaption(FindColumn);
-    if (!caption.isEmpty()) MenuItem(u"p2mnuFind"_qs)->setText(caption);
+    if (FindColumn >= 0 && FindColumn <= 12) {
+      MenuItem(u"p2mnuFind"_qs)->setText(FindDialogCaption(FindColumn) + u"(&F)"_qs);
+    }
     Ui().PopupMenu(*p2mnuMenu, this);
   }
 }

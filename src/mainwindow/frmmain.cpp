@@ -60,6 +60,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
 
   CreateMenus();
   CreateToolbar();
+  CreateSortMenu();
 
   client_ = new QWidget(this);
   client_->setObjectName(u"client"_qs);

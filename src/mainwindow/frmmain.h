@@ -118,6 +118,8 @@ class frmMain : public QMainWindow {
   void SortByHeaderClick(int column);
   // The sort button's drop-down items, srtRenum .. srtPersonal.
   void Toolbar1_ButtonMenuClick(const QString& key);
+  // Puts the thirteen sort items into tbrSortMenu (once, as the window is made).
+  void CreateSortMenu();
 
   // ---- Menus, popups and toolbar ----
   void MSFlexGrid1_MouseDown(int Button, int Shift, double x, double y);

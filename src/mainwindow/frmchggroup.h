@@ -1,0 +1,28 @@
+// The change-group dialog: the ten groups in a grid; O.K hands the chosen
+// group back in ChgGroupNo with ChgGroupResult "y", Cancel answers "c".
+#pragma once
+
+#include <QDialog>
+#include <QPushButton>
+
+#include "flexgrid.h"
+
+class frmChgGroup : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit frmChgGroup(QWidget* owner = nullptr);
+
+  void Form_Load();
+  void Command1_Click();  // O.K
+  void Command2_Click();  // Cancel
+
+  FlexGrid* MSFlexGrid1;
+  QPushButton* Command1;
+  QPushButton* Command2;
+
+ protected:
+  // The close box and Esc answer as Cancel does: leaving the dialog any way
+  // but O.K changes no entry.
+  void reject() override;
+};

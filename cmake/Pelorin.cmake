@@ -62,9 +62,12 @@ function(pelorin_add_gtest name)
   endif()
   set(home "${CMAKE_BINARY_DIR}/test-home/${name}")
   add_test(NAME ${name} COMMAND ${name})
+  # intercept_tls_get_addr=0: the sanitizer runtime of GCC 12 can mistake a
+  # dynamic TLS block of a loaded module for an old glibc header and crash
+  # the leak checker at exit, at random; leak checking itself is unaffected.
   set_tests_properties(${name} PROPERTIES
     TIMEOUT ${A_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PELORIN_TEST=1;XDG_CONFIG_HOME=${home};PELORIN_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;${A_ENV}")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PELORIN_TEST=1;XDG_CONFIG_HOME=${home};PELORIN_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures;ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0;UBSAN_OPTIONS=print_stacktrace=1;${A_ENV}")
 endfunction()
 
 # pelorin_add_bench(NAME SOURCES ... LIBS ...)

@@ -65,7 +65,9 @@ TEST_F(SelectionCommandsTest, BlockCommandsWriteTheSelectedEntries) {
     EXPECT_EQ(DirtyFlag, u"1") << c.name;
     for (int e : {2, 3}) {
       EXPECT_EQ(CardData(e, c.slot, PartValue), QString::fromUtf16(c.value)) << c.name << " entry " << e;
-      if (c.column >= 0) EXPECT_EQ(w.MSFlexGrid1->TextMatrix(e, c.column), QString::fromUtf16(c.cell)) << c.name;
+      if (c.column >= 0) {
+        EXPECT_EQ(w.MSFlexGrid1->TextMatrix(e, c.column), QString::fromUtf16(c.cell)) << c.name;
+      }
     }
     for (int e : {1, 4}) EXPECT_EQ(CardData(e, c.slot, PartValue), u"before") << c.name << " entry " << e;
     EXPECT_EQ(w.MSFlexGrid1->TextMatrix(1, std::max(c.column, 0)), cell1) << c.name;
@@ -225,7 +227,7 @@ TEST_F(SelectionCommandsTest, ChangeGroupCancelledAnyWayChangesNothing) {
   AnswerChgGroup(8);
   w.mnuChgGroup_Click();
   ASSERT_EQ(ChgGroupNo, 7);
-  for (const QString how : {u"cancel"_qs, u"close"_qs, u"esc"_qs}) {
+  for (const QString& how : {u"cancel"_qs, u"close"_qs, u"esc"_qs}) {
     for (int e = 1; e <= 2; ++e) CardData(e, SlotGroupNo, PartValue) = u"2"_qs;
     w.Grid_refresh();
     DirtyFlag = u"0"_qs;
@@ -271,7 +273,7 @@ TEST_F(SelectionCommandsTest, RenumberAsksForTheStartAndRefreshesTheList) {
 TEST_F(SelectionCommandsTest, RenumberCancelledOrRefusedChangesNoNumber) {
   frmMain& w = LoadedWindow();
   FillEntries(w, 2);
-  for (const QString answer : {QString(), u"abc"_qs, u"1e20"_qs}) {
+  for (const QString& answer : {QString(), u"abc"_qs, u"1e20"_qs}) {
     DirtyFlag = u"0"_qs;
     ui->ClearCalls();
     ui->AnswerInput(answer);

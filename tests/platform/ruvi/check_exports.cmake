@@ -1,0 +1,17 @@
+# Fails unless the library's defined dynamic symbols are exactly the kit's three functions.
+execute_process(COMMAND ${NM} -D --defined-only ${LIB}
+                OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${LIB}")
+endif()
+string(REGEX MATCHALL "[^\n]+" lines "${out}")
+set(names "")
+foreach(line IN LISTS lines)
+  string(REGEX REPLACE "^[0-9a-fA-F]* *[A-Za-z] +" "" name "${line}")
+  list(APPEND names "${name}")
+endforeach()
+list(SORT names)
+if(NOT names STREQUAL "mEndPNG;mGetPNGData;mLoadPNG")
+  message(FATAL_ERROR "exported: ${names}")
+endif()
+message(STATUS "exports: ${names}")

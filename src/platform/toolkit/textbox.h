@@ -1,0 +1,64 @@
+// A single-line text box as the forms use it.
+//
+// - The length limit cuts what the user types or pastes, never text set by
+//   code: a longer text loaded into the box stays whole.
+// - It never holds a line break: pasted or dropped text is cut at its first
+//   CR or LF, as a one-line box of the other toolkit does.
+// - Characters the box refuses (SetRefusedCharacters) are dropped from what
+//   the user types or pastes.
+// - GotFocus and LostFocus follow the focus moving between the controls of
+//   the window; a message box or another window taking the activation, or a
+//   popup menu opening, raises neither.
+// - Change is raised once for every change of the text, typed or set.
+#pragma once
+
+#include <QLineEdit>
+
+// What the box asks of the input method when it gets the focus. Only
+// "disabled" can be asked of a Linux input method through Qt; the Japanese
+// input modes are kept as a wish that an input method may honour through the
+// hints, and the user switches the mode otherwise.
+enum class ImeMode { NoControl, Disabled, Hiragana, KatakanaHalf };
+
+class TextBox : public QLineEdit {
+  Q_OBJECT
+
+ public:
+  explicit TextBox(QWidget* parent = nullptr);
+
+  QString Text() const { return text(); }
+  void SetText(const QString& t) { setText(t); }
+
+  // 0: no limit.
+  int TypingLimit() const { return limit_; }
+  void SetTypingLimit(int chars) { limit_ = chars; }
+  void SetRefusedCharacters(const QString& chars) { refused_ = chars; }
+
+  ImeMode Mode() const { return imeMode_; }
+  void SetImeMode(ImeMode mode);
+
+  // Selection start and length in characters, as the handlers set them.
+  void SetSelection(int start, int length) { setSelection(start, length); }
+
+ signals:
+  void GotFocus();
+  void LostFocus();
+  void Change();
+
+ protected:
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+
+ private:
+  void FilterEdit(const QString& edited);
+  void TextChanged();
+
+  int limit_ = 0;
+  QString refused_;
+  QString last_;
+  ImeMode imeMode_ = ImeMode::NoControl;
+};
+
+// Whether a focus change with this reason is one the forms' focus events
+// report (a move between controls), not an activation or a popup.
+bool IsControlFocusChange(Qt::FocusReason reason);

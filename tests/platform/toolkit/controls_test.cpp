@@ -1,0 +1,136 @@
+// Option buttons, drop-down lists and text boxes: where they differ from
+// Qt's own behaviour.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QTest>
+#include <QWidget>
+
+#include "dropdownlist.h"
+#include "optionbutton.h"
+#include "recording_ui.h"
+#include "textbox.h"
+
+namespace {
+
+TEST(OptionButtonTest, SelectingFromCodeRaisesClickOnlyWhenTheButtonWasNotSelected) {
+  QWidget box;
+  auto* a = new OptionButton(u"A"_qs, &box);
+  auto* b = new OptionButton(u"B"_qs, &box);
+  QWidget inner(&box);  // buttons in a box of their own form another group
+  auto* c = new OptionButton(u"C"_qs, &inner);
+  QStringList clicks;
+  for (auto* o : {a, b, c}) {
+    QObject::connect(o, &OptionButton::Click, [&clicks, o, a, b] {
+      // The handler sees the group already in its new state.
+      clicks << o->text() + (a->Value() ? u"a"_qs : u""_qs) + (b->Value() ? u"b"_qs : u""_qs);
+    });
+  }
+  a->SetValue(true);
+  a->SetValue(true);
+  c->SetValue(true);
+  b->SetValue(true);
+  EXPECT_EQ(clicks, (QStringList{u"Aa"_qs, u"Ca"_qs, u"Bb"_qs}));
+  EXPECT_FALSE(a->Value());
+  EXPECT_TRUE(c->Value()) << "another group is not touched";
+
+  clicks.clear();
+  b->SetValue(false);  // deselecting leaves the group without a selection, silently
+  EXPECT_FALSE(a->Value());
+  EXPECT_FALSE(b->Value());
+  EXPECT_TRUE(clicks.isEmpty());
+}
+
+TEST(OptionButtonTest, AClickRaisesClickAndASecondClickDoesNot) {
+  QWidget box;
+  auto* a = new OptionButton(u"A"_qs, &box);
+  new OptionButton(u"B"_qs, &box);  // a lone button would be no group at all
+  int clicks = 0;
+  QObject::connect(a, &OptionButton::Click, [&clicks] { ++clicks; });
+  a->click();
+  a->click();
+  EXPECT_TRUE(a->Value());
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST(DropDownListTest, AnIndexWithNoItemBehindItChangesNothing) {
+  DropDownList list;
+  for (const char16_t* t : {u"x", u"y", u"z"}) list.AddItem(QString::fromUtf16(t));
+  EXPECT_EQ(list.ListIndex(), -1) << "items added to an empty list select none";
+  list.SetListIndex(1);
+  for (int bad : {3, 12, -2}) {
+    list.SetListIndex(bad);
+    EXPECT_EQ(list.ListIndex(), 1) << bad;
+  }
+  list.SetListIndex(-1);
+  EXPECT_EQ(list.ListIndex(), -1);
+  EXPECT_EQ(list.Text(), u"");
+}
+
+class TextBoxTest : public ::testing::Test {
+ protected:
+  // What the user types or pastes over the selection, as one edit.
+  static void Type(TextBox& box, const QString& text) { box.insert(text); }
+};
+
+TEST_F(TextBoxTest, TheLengthLimitCutsTypingAndPastingButNotTextSetByCode) {
+  TextBox box;
+  box.SetTypingLimit(5);
+  Type(box, u"abc"_qs);
+  Type(box, u"defg"_qs);  // a paste is cut to what fits
+  EXPECT_EQ(box.Text(), u"abcde");
+  Type(box, u"h"_qs);
+  EXPECT_EQ(box.Text(), u"abcde");
+
+  box.SetText(u"1234567"_qs);  // code sets any length
+  EXPECT_EQ(box.Text(), u"1234567");
+  box.end(false);
+  Type(box, u"8"_qs);
+  EXPECT_EQ(box.Text(), u"1234567") << "typing into an over-long text adds nothing";
+  box.backspace();
+  EXPECT_EQ(box.Text(), u"123456") << "but the user can shorten it";
+  box.setSelection(0, 3);
+  Type(box, u"x"_qs);
+  EXPECT_EQ(box.Text(), u"x456");
+}
+
+TEST_F(TextBoxTest, PastedLineBreaksAndRefusedCharactersNeverEnterTheBox) {
+  TextBox box;
+  box.SetRefusedCharacters(u";"_qs);
+  Type(box, u"a;b\r\nsecond line"_qs);
+  EXPECT_EQ(box.Text(), u"ab");
+  Type(box, u"\nx"_qs);
+  EXPECT_EQ(box.Text(), u"ab");
+  box.SetText(u"set;by code"_qs);
+  EXPECT_EQ(box.Text(), u"set;by code");
+}
+
+TEST_F(TextBoxTest, ChangeIsRaisedOncePerChangeOfTheText) {
+  TextBox box;
+  box.SetTypingLimit(3);
+  QStringList changes;
+  QObject::connect(&box, &TextBox::Change, [&] { changes << box.Text(); });
+  Type(box, u"abcdef"_qs);  // filtered: one change, to what was kept
+  box.SetText(u"abc"_qs);   // no change
+  box.SetText({});
+  EXPECT_EQ(changes, (QStringList{u"abc"_qs, u""_qs}));
+}
+
+TEST_F(TextBoxTest, FocusEventsFollowMovesBetweenControlsOnly) {
+  TextBox box;
+  QStringList events;
+  QObject::connect(&box, &TextBox::GotFocus, [&] { events << u"got"_qs; });
+  QObject::connect(&box, &TextBox::LostFocus, [&] { events << u"lost"_qs; });
+  for (Qt::FocusReason r : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason, Qt::TabFocusReason,
+                            Qt::MouseFocusReason, Qt::OtherFocusReason}) {
+    QFocusEvent in(QEvent::FocusIn, r);
+    QApplication::sendEvent(&box, &in);
+    QFocusEvent out(QEvent::FocusOut, r);
+    QApplication::sendEvent(&box, &out);
+  }
+  EXPECT_EQ(events.size(), 6);
+  EXPECT_EQ(events.first(), u"got");
+}
+
+}  // namespace

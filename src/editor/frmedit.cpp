@@ -35,6 +35,9 @@ void PlaceGrowing(QWidget* w, const QRect& r) {
 QFont FormFont(bool bold) {
   QFont f(u"ＭＳ Ｐゴシック"_qs);
   f.setPixelSize(12);  // 9 points at 96 dots per inch, whatever the screen's own setting
+  // The places were made for a proportional face whose kana are narrower
+  // than the full-width kana of the Japanese fonts found on Linux.
+  f.setStretch(88);
   f.setBold(bold);
   return f;
 }

@@ -53,11 +53,11 @@ TEST_F(PickersTest, ThePicturePickerTakesTheNameAndFolderAndShowsThePicture) {
 
   // Once a folder is known: no notice, and the dialog starts there.
   ui->ClearCalls();
-  ui->AnswerFile(Picture(u"wide.jpg"_qs, 160, 120, "JPG"));
+  ui->AnswerFile(Picture(u"wide.bmp"_qs, 160, 120, "BMP"));
   f->Command3->click();
   ASSERT_EQ(ui->Calls().size(), 1u);
   EXPECT_EQ(ui->Calls()[0].initDir, Folder());
-  EXPECT_EQ(PreviewTopHeight(*f), std::make_pair(750, 1350)) << "a JPEG through Qt's reader";
+  EXPECT_EQ(PreviewTopHeight(*f), std::make_pair(750, 1350)) << "not PNG: through Qt's readers";
 
   ui->AnswerFile(Picture(u"SQUARE.PNG"_qs, 50, 50, "PNG"));
   f->Command3->click();
@@ -69,9 +69,22 @@ TEST_F(PickersTest, ThePicturePickerTakesTheNameAndFolderAndShowsThePicture) {
   EXPECT_EQ(f->Text4->Text(), u"SQUARE.PNG");
 }
 
+TEST_F(PickersTest, AJpegPictureGoesThroughQtsReader) {
+#if defined(__SANITIZE_ADDRESS__)
+  // LeakSanitizer's tracer crashes at exit on the thread-local storage of
+  // libjpeg, which Qt's JPEG plugin loads at run time.
+  GTEST_SKIP() << "not under the sanitizers";
+#endif
+  auto f = Open();
+  ui->AnswerFile(Picture(u"photo.jpg"_qs, 90, 120, "JPG"));
+  f->Command3->click();
+  EXPECT_EQ(PreviewTopHeight(*f), std::make_pair(330, 2400));
+  EXPECT_EQ(f->Image1->pixmap().size(), QSize(90, 120));
+}
+
 TEST_F(PickersTest, APictureThatCannotBeReadLeavesThePreviewEmpty) {
   auto f = Open();
-  const QString fake = Picture(u"fake.png"_qs, 8, 8, "JPG");  // a JPEG under a PNG name
+  const QString fake = Picture(u"fake.png"_qs, 8, 8, "BMP");  // no PNG, whatever its name
   ui->AnswerFile(fake);
   f->Command3->click();
   EXPECT_EQ(f->Text4->Text(), u"fake.png");

@@ -5,7 +5,7 @@
 
 #include "entrykinds.h"
 #include "frmedit.h"
-#include "kana.h"
+#include "katakana.h"
 #include "numeric.h"
 #include "store.h"
 #include "uiservices.h"
@@ -90,7 +90,7 @@ void frmEdit::Command1_Click_sub() {
   put(SlotClass, u"X-CLASS", chkSecret->isChecked() ? u"PRIVATE"_qs : u"PUBLIC"_qs);
   put(SlotPersonal, u"X-JPGSH-PERSONAL", txtPersonal->Text());
   put(SlotName, u"N", txtName->Text());
-  put(SlotKana, u"SOUND", NarrowKatakana(txtKana->Text()));
+  put(SlotKana, u"SOUND", ToNarrowKatakana(txtKana->Text()));
   // The reading is always written coded; its parameters must say so, also
   // for an entry read from a file that had no reading.
   if (entry(SlotKana, PartParams).isEmpty()) entry(SlotKana, PartParams) = kReadingParams;

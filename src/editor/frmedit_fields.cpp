@@ -4,6 +4,7 @@
 #include "entrykinds.h"
 #include "frmedit.h"
 #include "furigana.h"
+#include "katakana.h"
 #include "store.h"
 
 namespace {
@@ -72,10 +73,11 @@ void frmEdit::txtName_GotFocus() {
 
 void frmEdit::txtName_LostFocus() {
   // Only a capture of this visit is appended: readings of an earlier one
-  // were appended when it ended.
+  // were appended when it ended. They come in half-width katakana, the form
+  // in which the platform's input method hands out readings.
   const bool hooked = NameBoxHwnd.data() == txtName;
   FuriganaUnhook();
-  if (hooked) txtKana->SetText(txtKana->Text() + CapturedReading);
+  if (hooked) txtKana->SetText(txtKana->Text() + ToNarrowKatakana(CapturedReading));
 }
 
 void frmEdit::txtName_Change() {

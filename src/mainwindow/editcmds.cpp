@@ -16,6 +16,23 @@ int frmMain::VisibleRowCount() const {
 
 namespace {
 
+// The working copy for entry `entry`: a copy of it when it has a memory
+// number, else a new entry with the memory number FreeMemNo.
+void FillWorkingCopy(int entry) {
+  EditBuf.Clear();
+  if (CardData.HasMemoryNo(entry)) {
+    EditBuf = CardData.Entry(entry);
+  } else {
+    FillNewEntryTemplate(EditBuf, ModelCode, FreeMemNo);
+  }
+}
+
+// Shows a new editor window and waits until it has closed.
+void ShowEditor(frmMain& owner) {
+  frmEdit form(&owner);
+  Ui().ShowModal(form, &owner);
+}
+
 // Columns 1 to 12 of the row (the renumber mark stays) and the entry count.
 void RewriteRow(frmMain& w, int row) {
   const QStringList texts = GridRowTexts(row);
@@ -39,17 +56,9 @@ void frmMain::mnuAdd_Click() {
   }
   CurEntry = static_cast<int16_t>(n + 1);
   GetFreeMemNo();
-  EditBuf.Clear();
-  if (CardData.HasMemoryNo(CurEntry)) {
-    EditBuf = CardData.Entry(CurEntry);
-  } else {
-    FillNewEntryTemplate(EditBuf, ModelCode, FreeMemNo);
-  }
+  FillWorkingCopy(CurEntry);
   EditMode = u"add"_qs;
-  {
-    frmEdit form(this);
-    Ui().ShowModal(form, this);
-  }
+  ShowEditor(*this);
 
   if (!CardData.HasMemoryNo(CurEntry)) return;
   if (EditMode == u"add") {
@@ -71,17 +80,9 @@ void frmMain::MSFlexGrid1_DblClick() {
   const int n = grid.Rows() - 1;
   CurEntry = static_cast<int16_t>(grid.Row());
   if (!CardData.HasMemoryNo(1) && n == 1) FreeMemNo = 10;
-  EditBuf.Clear();
-  if (CardData.HasMemoryNo(CurEntry)) {
-    EditBuf = CardData.Entry(CurEntry);
-  } else {
-    FillNewEntryTemplate(EditBuf, ModelCode, FreeMemNo);
-  }
+  FillWorkingCopy(CurEntry);
   EditMode = u"edit"_qs;
-  {
-    frmEdit form(this);
-    Ui().ShowModal(form, this);
-  }
+  ShowEditor(*this);
   RewriteRow(*this, CurEntry);
 }
 

@@ -6,6 +6,8 @@
 #include <QStringView>
 #include <array>
 
+#include "carriers.h"
+
 // Kind list items, by item number: "電話", "自宅", "携帯", "会社".
 inline constexpr std::array<const char16_t*, 4> PhoneKindParams{u"VOICE", u"VOICE;HOME", u"CELL", u"VOICE;WORK"};
 // "ｲﾝﾀｰﾈｯﾄ", "携帯".
@@ -14,11 +16,6 @@ inline constexpr std::array<const char16_t*, 2> MailKindParams{u"INTERNET", u"CE
 // The first three digits of a mobile number.
 inline constexpr std::array<const char16_t*, 3> MobilePrefixes{u"070", u"080", u"090"};
 
-// The handset mail domains of the three Japanese mobile carriers, the
-// handsets' own carrier under its current name among them.
-inline constexpr std::array<const char16_t*, 3> CarrierMailDomains{u"docomo.ne.jp", u"ezweb.ne.jp",
-                                                                   u"vodafone.ne.jp"};
-
 // The item number of a stored parameter text (compared exactly), -1 for none.
 int PhoneKindIndex(QStringView params);
 int MailKindIndex(QStringView params);
@@ -26,6 +23,6 @@ int MailKindIndex(QStringView params);
 // The proposed item: "携帯" (2) for a number whose first three characters
 // are a mobile prefix, else "電話" (0).
 int ProposedPhoneKind(QStringView number);
-// "携帯" (1) for an address holding one of the carrier domains anywhere
+// "携帯" (1) for an address holding one of the CarrierMailDomains anywhere
 // (exact, case-sensitive), else "ｲﾝﾀｰﾈｯﾄ" (0).
 int ProposedMailKind(QStringView address);

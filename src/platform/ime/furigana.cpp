@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QInputMethodEvent>
 
-#include "kana.h"
 #include "readingcapture.h"
 
 QString CapturedReading;
@@ -20,7 +19,7 @@ class FuriganaWndProc : public QObject {
       const auto* ime = static_cast<const QInputMethodEvent*>(e);
       QString reading = capture_.Event(ime->preeditString(), ime->commitString());
       while (reading.endsWith(u' ')) reading.chop(1);
-      if (!reading.isEmpty()) CapturedReading += NarrowKatakana(reading);
+      CapturedReading += reading;
     }
     return false;
   }

@@ -2,9 +2,9 @@
 //
 // While hooked, every input-method event that reaches the box is also read
 // here: the reading of each composition the input method finishes (see
-// ReadingCapture) is appended to CapturedReading, in half-width katakana as
-// the platform's input method delivers readings. The box itself receives
-// and shows every event exactly as it would without the hook.
+// ReadingCapture) is appended to CapturedReading, in the kana the input
+// method showed. The box itself receives and shows every event exactly as
+// it would without the hook.
 #pragma once
 
 #include <QLineEdit>

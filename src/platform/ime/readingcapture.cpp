@@ -1,6 +1,21 @@
 #include "readingcapture.h"
 
-#include "kana.h"
+namespace {
+
+// Whether every character is a kana: hiragana, katakana of either width, the
+// prolonged sound mark, the sound marks, the middle dot. False for "".
+bool IsAllKana(QStringView text) {
+  if (text.isEmpty()) return false;
+  for (QChar qc : text) {
+    const char16_t c = qc.unicode();
+    const bool kana = (c >= 0x3041 && c <= 0x3096) || (c >= 0x3099 && c <= 0x309E) || (c >= 0x30A1 && c <= 0x30FE) ||
+                      (c >= 0xFF65 && c <= 0xFF9F);
+    if (!kana) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 QString ReadingCapture::Event(const QString& preedit, const QString& commit) {
   if (commit.isEmpty()) {

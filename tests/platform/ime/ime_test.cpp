@@ -1,4 +1,4 @@
-// Readings of input-method compositions, and their half-width katakana form.
+// Readings of input-method compositions.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -6,29 +6,10 @@
 #include <QLineEdit>
 
 #include "furigana.h"
-#include "kana.h"
 #include "readingcapture.h"
 #include "recording_ui.h"
 
 namespace {
-
-TEST(NarrowKatakanaTest, KanaAndFullWidthFormsBecomeHalfWidth) {
-  const std::pair<const char16_t*, const char16_t*> cases[] = {
-      {u"やまだ　たろう", u"ﾔﾏﾀﾞ ﾀﾛｳ"},
-      {u"ガギグゲゴパピプペポヴ", u"ｶﾞｷﾞｸﾞｹﾞｺﾞﾊﾟﾋﾟﾌﾟﾍﾟﾎﾟｳﾞ"},
-      {u"ぁっゃゅょをん", u"ｧｯｬｭｮｦﾝ"},
-      {u"コーヒー・「ミルク」、。", u"ｺｰﾋｰ･｢ﾐﾙｸ｣､｡"},
-      {u"ＡＢＣ１２３！＠（）～", u"ABC123!@()~"},
-      {u"ﾊﾝｶｸはそのまま", u"ﾊﾝｶｸﾊｿﾉﾏﾏ"},
-      {u"山田ヵヶヮゎヰヱ", u"山田ヵヶヮヮヰヱ"},  // no half-width form: unchanged (hiragana to katakana)
-      {u"ABC abc", u"ABC abc"},
-      {u"〜−’”", u"~-'\""},
-      {u"", u""},
-  };
-  for (const auto& [in, out] : cases) {
-    EXPECT_EQ(NarrowKatakana(QString::fromUtf16(in)), QString::fromUtf16(out)) << Visible(QString::fromUtf16(in));
-  }
-}
 
 // One event of a composition: a pre-edit, or a commit with what stays in the pre-edit.
 struct Ev {
@@ -82,7 +63,7 @@ void SendCommit(QLineEdit& box, const QString& text) {
   QApplication::sendEvent(&box, &e);
 }
 
-TEST(FuriganaTest, AHookedBoxCollectsHalfWidthReadingsAndShowsWhatWasTyped) {
+TEST(FuriganaTest, AHookedBoxCollectsReadingsAndShowsWhatWasTyped) {
   QLineEdit name, other;
   FuriganaHook(&name);
   EXPECT_EQ(NameBoxHwnd.data(), &name);
@@ -94,13 +75,13 @@ TEST(FuriganaTest, AHookedBoxCollectsHalfWidthReadingsAndShowsWhatWasTyped) {
   SendPreedit(name, u"たろう"_qs);
   SendCommit(name, u"たろう"_qs);
   EXPECT_EQ(name.text(), u"山田たろう");
-  EXPECT_EQ(CapturedReading, u"ﾔﾏﾀﾞﾀﾛｳ");
+  EXPECT_EQ(CapturedReading, u"やまだたろう");
 
   FuriganaUnhook();
   EXPECT_TRUE(NameBoxHwnd.isNull());
   SendPreedit(name, u"いち"_qs);
   SendCommit(name, u"一"_qs);
-  EXPECT_EQ(CapturedReading, u"ﾔﾏﾀﾞﾀﾛｳ") << "kept after unhooking, nothing added";
+  EXPECT_EQ(CapturedReading, u"やまだたろう") << "kept after unhooking, nothing added";
   EXPECT_EQ(name.text(), u"山田たろう一");
 
   FuriganaHook(&name);  // a new visit starts empty
@@ -119,7 +100,7 @@ TEST(FuriganaTest, ABoxDestroyedWhileHookedLeavesNothingDangling) {
   QLineEdit next;
   FuriganaHook(&next);
   SendCommit(next, u"あ"_qs);
-  EXPECT_EQ(CapturedReading, u"ｱ");
+  EXPECT_EQ(CapturedReading, u"あ");
   FuriganaUnhook();
 }
 

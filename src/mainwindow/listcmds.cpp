@@ -15,15 +15,6 @@ constexpr int kLastColumn = 12;
 // The list shows no entry: its one blank row, with no memory number in the store.
 bool ListIsEmpty(const FlexGrid& grid) { return grid.Rows() == 2 && CardData.IsEmpty(); }
 
-// How many rows below the top row a moved row may reach before the list
-// scrolls: the rows that fit the grid, less four. A grid too low for that
-// (a large font, a small window) counts as 0, so that a moved block keeps its
-// place on the screen instead of the list scrolling away from it.
-int RowsBeforeScrolling(const FlexGrid& grid) {
-  const double rows = std::floor(grid.HeightTwips() / (grid.RowHeight(1) + 13)) - 4;
-  return std::max(0, static_cast<int>(rows));
-}
-
 void SwapGridRows(FlexGrid& grid, int a, int b) {
   for (int c = 0; c <= kLastColumn; ++c) {
     const QString text = grid.TextMatrix(a, c);
@@ -86,8 +77,11 @@ void frmMain::mnuDown_Click() {
   MSFlexGrid1->SetRow(row + 1);
   MSFlexGrid1->SetRowSel(rowSel + 1);
 
+  // A grid too low for the visible-row count (a large font, a small window)
+  // counts as 0, so that a moved block keeps its place instead of the list
+  // scrolling away from it.
   const int top = MSFlexGrid1->TopRow();
-  if (last > top + RowsBeforeScrolling(*MSFlexGrid1) && top + 1 < MSFlexGrid1->Rows()) {
+  if (last > top + std::max(0, VisibleRowCount()) && top + 1 < MSFlexGrid1->Rows()) {
     MSFlexGrid1->SetTopRow(top + 1);
   }
   MSFlexGrid1->SetColSel(kLastColumn);

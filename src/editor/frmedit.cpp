@@ -7,6 +7,8 @@
 #include <QTabBar>
 
 #include "frmedit.h"
+
+#include "formgeometry.h"
 #include "frmmain.h"
 #include "twips.h"
 
@@ -385,12 +387,7 @@ void frmEdit::showEvent(QShowEvent* e) {
   if (!shown_) {
     shown_ = true;
     // Centred on the main window.
-    QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
-    if (owner && owner->isVisible()) {
-      QRect r = frameGeometry();
-      r.moveCenter(owner->frameGeometry().center());
-      move(r.topLeft());
-    }
+    CenterOnOwner(*this, parentWidget() ? parentWidget()->window() : nullptr);
   }
   QDialog::showEvent(e);
 }

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "com_qt.h"
+#include "formgeometry.h"
 #include "frmmain.h"
 #include "frmrun.h"
 #include "runtime_error.h"
@@ -73,7 +74,7 @@ class MainReadView final : public VCardReadView {
     run_->Form_Load();
     // Over the middle of the main window, where the user is looking.
     if (main_.isVisible()) {
-      run_->move(main_.frameGeometry().center() - run_->rect().center());
+      CenterOnOwner(*run_, &main_);
     }
     run_->ShowNow();
   }

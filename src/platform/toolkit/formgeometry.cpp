@@ -1,6 +1,7 @@
 #include "formgeometry.h"
 
 #include <QMargins>
+#include <QScreen>
 #include <QWindow>
 
 #include "runtime_error.h"
@@ -52,4 +53,19 @@ void SetFormWindowState(QWidget& w, int state) {
     default: throw RuntimeError(ErrInvalidPropertyValue);
   }
   w.setWindowState(s);
+}
+
+void CenterOnOwner(QWidget& w, const QWidget* owner) {
+  if (!owner || !owner->isVisible()) return;
+  QRect r = w.frameGeometry();
+  r.moveCenter(owner->frameGeometry().center());
+  if (const QScreen* screen = owner->screen()) {
+    const QRect avail = screen->availableGeometry();
+    // Keep the top left corner, with the caption, on the screen.
+    if (r.right() > avail.right()) r.moveRight(avail.right());
+    if (r.bottom() > avail.bottom()) r.moveBottom(avail.bottom());
+    if (r.left() < avail.left()) r.moveLeft(avail.left());
+    if (r.top() < avail.top()) r.moveTop(avail.top());
+  }
+  w.move(r.topLeft());
 }

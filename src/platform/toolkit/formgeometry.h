@@ -22,6 +22,10 @@ int FormWindowState(const QWidget& w);
 // 0, 1 or 2; any other value raises the invalid property value error.
 void SetFormWindowState(QWidget& w, int state);
 
+// Places a window over the middle of `owner` (when it is shown), kept inside
+// the owner's screen so that a window larger than its owner stays reachable.
+void CenterOnOwner(QWidget& w, const QWidget* owner);
+
 // The hourglass over a widget for as long as the object lives.
 class ScopedWaitCursor {
  public:

@@ -364,7 +364,12 @@ void frmMain::Font_Change() {
     f.setBold(chosen->bold);
     f.setItalic(chosen->italic);
     MSFlexGrid1->SetGridFont(f);
+    // The columns are laid out anew, but the header texts stay as they are:
+    // a sort mark in front of one keeps showing the list's order.
+    QStringList headers;
+    for (int c = 0; c < MSFlexGrid1->Cols(); ++c) headers << MSFlexGrid1->TextMatrix(0, c);
     SetupGridColumns();
+    for (int c = 0; c < headers.size() && c < MSFlexGrid1->Cols(); ++c) MSFlexGrid1->SetTextMatrix(0, c, headers[c]);
     SaveAppSetting(u"FontName"_qs, chosen->name);
     SaveAppSetting(u"FontSize"_qs, SingleToText(static_cast<float>(chosen->size)));
     SaveAppSetting(u"FontBold"_qs, BooleanToText(chosen->bold));

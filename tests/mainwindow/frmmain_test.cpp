@@ -161,12 +161,17 @@ TEST_F(FrmMainTest, FontChangeCancelledChangesNothing) {
 
 TEST_F(FrmMainTest, FontChangeStoresTheFontAndRestoresStartUpWidths) {
   frmMain& w = LoadedWindow();
+  FillEntries(w, 3);
+  w.procSort();
+  ASSERT_EQ(w.MSFlexGrid1->TextMatrix(0, 1), u"▲ ﾒﾓﾘNo.");
   w.MSFlexGrid1->horizontalHeader()->resizeSection(4, 300);
   EXPECT_NE(w.MSFlexGrid1->ColWidth(4), 2000.0);
   ui->AnswerFont(FontChoice{u"Noto Sans CJK JP"_qs, 10.5, true, false});
   w.Font_Change();
   EXPECT_EQ(w.MSFlexGrid1->font().pointSizeF(), 10.5);
   EXPECT_EQ(w.MSFlexGrid1->ColWidth(4), 2000.0) << "the width read at start-up comes back";
+  EXPECT_EQ(w.MSFlexGrid1->TextMatrix(0, 1), u"▲ ﾒﾓﾘNo.") << "the header texts do not change";
+  EXPECT_EQ(w.MSFlexGrid1->TextMatrix(0, 3), u"名前");
   EXPECT_EQ(Setting(u"FontName"_qs), u"Noto Sans CJK JP");
   EXPECT_EQ(Setting(u"FontSize"_qs), u"10.5");
   EXPECT_EQ(Setting(u"FontBold"_qs), u"True");

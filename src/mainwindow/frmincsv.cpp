@@ -162,11 +162,11 @@ frmInCsv::frmInCsv(QWidget* owner) : QDialog(owner) {
 
   for (int i = 1; i <= kRows; ++i) {
     const double top = kRowsTop + (i - 1) * kRowPitch;
-    txtData(i) = Make<QLineEdit>(this, u"txtData_"_qs + QString::number(i), kPreviewLeft, top, kPreviewWidth,
+    txtData1(i) = Make<QLineEdit>(this, u"txtData1_"_qs + QString::number(i), kPreviewLeft, top, kPreviewWidth,
                                  kBoxHeight);
     // The preview shows the file; what is imported comes from the file, not from these boxes.
-    txtData(i)->setReadOnly(true);
-    txtData(i)->hide();
+    txtData1(i)->setReadOnly(true);
+    txtData1(i)->hide();
     Combo1(i) = Make<QComboBox>(this, u"Combo1_"_qs + QString::number(i), kComboLeft, top, kComboWidth, kBoxHeight);
     Combo1(i)->hide();
   }
@@ -214,7 +214,7 @@ bool frmInCsv::Form_Load() {
   UpDown2->SetValue(LineCount);
 
   for (int i = 1; i <= MaxCols; ++i) {
-    txtData(i)->show();
+    txtData1(i)->show();
     Combo1(i)->show();
   }
   // 6. The preview.
@@ -278,9 +278,9 @@ void frmInCsv::Text3_Change() {
 
 void frmInCsv::ShowPreview(int line) {
   for (int i = 1; i <= MaxCols; ++i) {
-    txtData(i)->setText(ColTable.Cell(line, i));
+    txtData1(i)->setText(ColTable.Cell(line, i));
     // Long values are shown from their start.
-    txtData(i)->setCursorPosition(0);
+    txtData1(i)->setCursorPosition(0);
   }
 }
 

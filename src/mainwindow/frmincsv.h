@@ -4,7 +4,7 @@
 // fills the empty store), keeping the main grid in step.
 //
 // Controls are named as the forms name them; the arrays of preview and
-// mapping boxes are `txtData_1`..`txtData_20` and `Combo1_1`..`Combo1_20`.
+// mapping boxes are `txtData1_1`..`txtData1_20` and `Combo1_1`..`Combo1_20`.
 #pragma once
 
 #include <QComboBox>
@@ -107,7 +107,7 @@ class frmInCsv : public QDialog {
   UpDown* UpDown1;
   UpDown* UpDown2;
   UpDown* UpDown3;
-  CheckedArray<QLineEdit*, 1, 20> txtData;
+  CheckedArray<QLineEdit*, 1, 20> txtData1;
   CheckedArray<QComboBox*, 1, 20> Combo1;
   QPushButton* Command1;
   QPushButton* Command2;

@@ -91,7 +91,7 @@ TEST_F(CsvImportWindowTest, OpensWithTheFileSizedControls) {
       EXPECT_EQ(u->Max(), 3);
     }
     for (int i = 1; i <= 20; ++i) {
-      auto* box = f.findChild<QLineEdit*>(u"txtData_"_qs + QString::number(i));
+      auto* box = f.findChild<QLineEdit*>(u"txtData1_"_qs + QString::number(i));
       auto* combo = f.findChild<QComboBox*>(u"Combo1_"_qs + QString::number(i));
       ASSERT_TRUE(box && combo) << i;
       EXPECT_EQ(box->isVisible(), i <= 3) << i;
@@ -102,8 +102,8 @@ TEST_F(CsvImportWindowTest, OpensWithTheFileSizedControls) {
     EXPECT_EQ(f.Combo1(1)->itemText(0), u"");
     EXPECT_EQ(f.Combo1(1)->itemText(1), u"ﾒﾓﾘNo.");
     EXPECT_EQ(f.Combo1(1)->itemText(11), u"ﾊﾟｰｿﾅﾙﾃﾞｰﾀ");
-    EXPECT_EQ(f.txtData(1)->text(), u"a");
-    EXPECT_EQ(f.txtData(3)->text(), u"c");
+    EXPECT_EQ(f.txtData1(1)->text(), u"a");
+    EXPECT_EQ(f.txtData1(3)->text(), u"c");
     f.findChild<QPushButton*>(u"Command2"_qs)->click();
   });
 }
@@ -168,13 +168,13 @@ TEST_F(CsvImportWindowTest, LineBoxesStayWithinTheLinesAndThePreviewFollows) {
     EXPECT_EQ(f.Text1->text(), u"1");
     // The preview shows the line of the whole part.
     Type(f.Text3, u"2.5"_qs);
-    EXPECT_EQ(f.txtData(1)->text(), u"a2");
-    EXPECT_EQ(f.txtData(2)->text(), u"b2");
+    EXPECT_EQ(f.txtData1(1)->text(), u"a2");
+    EXPECT_EQ(f.txtData1(2)->text(), u"b2");
     f.Text3->setText(u"3"_qs);
-    EXPECT_EQ(f.txtData(2)->text(), u"") << "a column the line does not have";
+    EXPECT_EQ(f.txtData1(2)->text(), u"") << "a column the line does not have";
     f.Text3->setText(u""_qs);
     EXPECT_EQ(f.Text3->text(), u"1");
-    EXPECT_EQ(f.txtData(1)->text(), u"a1");
+    EXPECT_EQ(f.txtData1(1)->text(), u"a1");
     f.close();
   });
 }
@@ -184,7 +184,7 @@ TEST_F(CsvImportWindowTest, TheSpinnersStepTheirBoxWithinTheLines) {
   Open(WriteCsv(u"a\r\nb\r\nc\r\n"_qs), [&](frmInCsv& f) {
     f.UpDown3->UpButton()->click();
     EXPECT_EQ(f.Text3->text(), u"2");
-    EXPECT_EQ(f.txtData(1)->text(), u"b");
+    EXPECT_EQ(f.txtData1(1)->text(), u"b");
     f.UpDown3->Up();
     f.UpDown3->Up();
     EXPECT_EQ(f.Text3->text(), u"3");

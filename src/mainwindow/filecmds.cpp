@@ -163,10 +163,16 @@ void frmMain::mnuStore_Click() {
 
 void frmMain::proc_write_csv51a() { WriteCsvExport(SaveFileName, u"SH51"_qs, CsvStyle::Edited); }
 void frmMain::proc_write_csv51b() { WriteCsvExport(SaveFileName, u"SH51"_qs, CsvStyle::Raw); }
-void frmMain::proc_write_csv52a() { WriteCsvExport(SaveFileName, u"SH52"_qs, CsvStyle::Edited); }
-void frmMain::proc_write_csv52b() { WriteCsvExport(SaveFileName, u"SH52"_qs, CsvStyle::Raw); }
-void frmMain::proc_write_csv53a() { WriteCsvExport(SaveFileName, u"SH53"_qs, CsvStyle::Edited); }
-void frmMain::proc_write_csv53b() { WriteCsvExport(SaveFileName, u"SH53"_qs, CsvStyle::Raw); }
+// The SH52 and SH53 writers are one and the same: the two models share their
+// layout, and the names come from the tables of the current model, which also
+// decides how its lamp colours are numbered.
+namespace {
+QString Sh52LayoutModel() { return ModelCode == u"SH52" ? u"SH52"_qs : u"SH53"_qs; }
+}  // namespace
+void frmMain::proc_write_csv52a() { WriteCsvExport(SaveFileName, Sh52LayoutModel(), CsvStyle::Edited); }
+void frmMain::proc_write_csv52b() { WriteCsvExport(SaveFileName, Sh52LayoutModel(), CsvStyle::Raw); }
+void frmMain::proc_write_csv53a() { proc_write_csv52a(); }
+void frmMain::proc_write_csv53b() { proc_write_csv52b(); }
 void frmMain::proc_write_csv601a() { WriteCsvExport(SaveFileName, ModelCode, CsvStyle::Edited); }
 void frmMain::proc_write_csv601b() { WriteCsvExport(SaveFileName, ModelCode, CsvStyle::Raw); }
 

@@ -8,6 +8,7 @@
 #include "codepage_qt.h"
 #include "formgeometry.h"
 #include "mainwindow_fixture.h"
+#include "models.h"
 #include "store.h"
 
 namespace {
@@ -78,6 +79,27 @@ TEST_F(FileCommandsTest, SaveAsCsvWritesTheLayoutOfTheModel) {
   EXPECT_EQ(CsvDlgResult, u"y");
   EXPECT_EQ(CsvEditMode, 1);
   EXPECT_EQ(DirtyFlag, u"0");
+}
+
+TEST_F(FileCommandsTest, TheSh52AndSh53WritersWriteTheSameFile) {
+  frmMain& w = LoadedWindow();
+  FillEntries(w, 1);
+  CardData(1, SlotLampNo, PartValue) = u"ON1;0;1"_qs;
+  for (const QString& model : {u"SH52"_qs, u"SH53"_qs}) {
+    SCOPED_TRACE(model.toStdString());
+    ModelCode = model;
+    SetModelTable();
+    for (const bool edited : {true, false}) {
+      SaveFileName = TempPath(u"52.csv"_qs);
+      edited ? w.proc_write_csv52a() : w.proc_write_csv52b();
+      SaveFileName = TempPath(u"53.csv"_qs);
+      edited ? w.proc_write_csv53a() : w.proc_write_csv53b();
+      const QByteArray bytes = Read(TempPath(u"53.csv"_qs));
+      EXPECT_EQ(Read(TempPath(u"52.csv"_qs)), bytes);
+      // Cherry by the numbering of the current model's own colour table.
+      if (edited) EXPECT_TRUE(bytes.contains(cp932::FromQString(u"ﾓﾊﾞｲﾙ;ﾊﾟﾀｰﾝ1;ﾁｪﾘｰ")));
+    }
+  }
 }
 
 TEST_F(FileCommandsTest, SaveAsThatWritesNothingChangesNothing) {

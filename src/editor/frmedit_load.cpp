@@ -22,8 +22,11 @@ bool IsModel(std::initializer_list<const char16_t*> models) {
   return false;
 }
 
+// Selects the item a stored number names. A number with no item behind it,
+// -1 among them, selects nothing: the list keeps what it shows, which may be
+// the default a handler gave it when the field's button was selected.
 void SelectItem(DropDownList* list, const std::optional<int>& item) {
-  if (item) list->SetListIndex(*item);
+  if (item && *item >= 0) list->SetListIndex(*item);
 }
 
 // The colour list's item for a stored colour: on SH52 the colours are
@@ -181,8 +184,7 @@ void frmEdit::Form_Load() {
       if (ModelCode == u"SH52") {
         SelectItem(cmbSub2, f.Item(1));
       } else if (IsModel({u"SH53", u"601SH"})) {
-        const auto n = f.Item(1);
-        if (n) cmbSub2->SetListIndex(*n > 8 ? 0 : *n);
+        if (const auto n = f.Item(1)) SelectItem(cmbSub2, *n > 8 ? 0 : *n);
       } else {
         cmbSub2->SetListIndex(0);  // these models' list is empty
       }

@@ -154,6 +154,41 @@ TEST_F(LoadTest, SentFolderAndAutomaticReplyDefaultsByModel) {
   EXPECT_FALSE(f->Option22->Value());
 }
 
+// A stored number with no item behind it, -1 as well as 99, selects nothing:
+// the default that selecting the field's button gave its list stays.
+TEST_F(LoadTest, ANumberWithNoItemLeavesTheListsDefault) {
+  struct Case {
+    const char16_t* model;
+    int slot;
+    const char16_t* value;
+    DropDownList* frmEdit::*list;
+    int item;
+    const char16_t* stored;  // after O.K; nullptr: not checked
+  };
+  const Case cases[] = {
+      {u"SH53", SlotRingFile, u"OFF;0;-1", &frmEdit::cmbRing0, 0, nullptr},
+      {u"SH53", SlotRingFile, u"OFF;0;99", &frmEdit::cmbRing0, 0, nullptr},
+      {u"SH53", SlotMailRingFile, u"OFF;0;-1;10", &frmEdit::Combo5, 5, nullptr},
+      {u"SH53", SlotMailFolder, u"ON;-1", &frmEdit::Combo2, 0, u"ON;0"},
+      {u"601SH", SlotSentFolder, u"ON;-1", &frmEdit::Combo4, 0, u"ON;0"},
+      {u"SH53", SlotMailFolder, u"ON;4", &frmEdit::Combo2, 4, u"ON;4"},
+      {u"SH53", SlotVibNo, u"ON;-1", &frmEdit::cmbVib, -1, nullptr},  // no default to keep
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QString::fromUtf16(c.value).toStdString());
+    Main(QString::fromUtf16(c.model));
+    Template({{c.slot, QString::fromUtf16(c.value)}, {SlotName, u"名"_qs}, {SlotKana, u"ﾅ"_qs}});
+    auto f = Editor();
+    EXPECT_EQ(((*f).*c.list)->ListIndex(), c.item);
+    if (c.stored) {
+      f->Command1_Click_sub();
+      EXPECT_EQ(Stored(c.slot), QString::fromUtf16(c.stored));
+    }
+    f.reset();
+    window.reset();
+  }
+}
+
 // What the load shows, the commit writes back unchanged: the option values
 // of every form survive opening and storing an entry.
 TEST_F(LoadTest, OptionValuesSurviveALoadAndACommitUnchanged) {

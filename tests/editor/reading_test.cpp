@@ -95,4 +95,27 @@ TEST_F(ReadingTest, TextWithoutACompositionAndOtherWindowsAddNothing) {
   });
 }
 
+TEST_F(ReadingTest, TheNameBoxARefusalFocusesBehindItsMessageCapturesTheReading) {
+  Show([this](frmEdit& f) {
+    // The message box takes the activation while it is open; the refusal
+    // puts the focus into the name box behind it.
+    QWidget messageBox;
+    messageBox.show();
+    messageBox.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&messageBox));
+    f.Command1->click();
+    EXPECT_EQ(ui->Messages().back(), u"名前を入力して下さい。　　　");
+    messageBox.hide();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    EXPECT_EQ(f.focusWidget(), f.txtName);
+    EXPECT_EQ(NameBoxHwnd.data(), f.txtName) << "the name box's focus started the capture";
+    Compose(f.txtName, u"やまだ"_qs, u"山田"_qs);
+    f.txtKana->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(f.txtKana->Text(), u"ﾔﾏﾀﾞ");
+    f.Command1->click();
+  });
+  EXPECT_EQ(CardData(1, SlotKana, PartValue), u"ﾔﾏﾀﾞ");
+}
+
 }  // namespace

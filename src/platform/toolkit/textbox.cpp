@@ -1,6 +1,7 @@
 #include "textbox.h"
 
 #include <QFocusEvent>
+#include <QPointer>
 #include <QRegularExpression>
 
 bool IsControlFocusChange(Qt::FocusReason reason) {
@@ -58,12 +59,29 @@ void TextBox::FilterEdit(const QString& edited) {
   setCursorPosition(static_cast<int>(prefix + inserted.size()));
 }
 
+namespace {
+// The box that had the focus when its window lost the activation or a popup
+// opened: the focus that comes back to it then is no move. Only one window
+// is active at a time, so one box at most is away.
+QPointer<TextBox> g_awayBox;
+}  // namespace
+
 void TextBox::focusInEvent(QFocusEvent* e) {
   QLineEdit::focusInEvent(e);
-  if (IsControlFocusChange(e->reason())) emit GotFocus();
+  const bool returning = !IsControlFocusChange(e->reason()) && g_awayBox == this;
+  if (g_awayBox == this) g_awayBox.clear();
+  // A focus that arrives with the window's activation but was not this box's
+  // before is a move made while the window was away: a box chosen by code
+  // behind a message box, or the box a window opens with.
+  if (!returning) emit GotFocus();
 }
 
 void TextBox::focusOutEvent(QFocusEvent* e) {
   QLineEdit::focusOutEvent(e);
-  if (IsControlFocusChange(e->reason())) emit LostFocus();
+  if (IsControlFocusChange(e->reason())) {
+    if (g_awayBox == this) g_awayBox.clear();
+    emit LostFocus();
+  } else {
+    g_awayBox = this;
+  }
 }

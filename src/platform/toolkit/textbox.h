@@ -8,7 +8,10 @@
 //   the user types or pastes.
 // - GotFocus and LostFocus follow the focus moving between the controls of
 //   the window; a message box or another window taking the activation, or a
-//   popup menu opening, raises neither.
+//   popup menu opening, raises neither, nor does the focus coming back to the
+//   box when the window returns. The focus put into a box while the window
+//   was away (by code, after a message box) raises GotFocus when the window
+//   returns, as does the focus a window opens with.
 // - Change is raised once for every change of the text, typed or set.
 #pragma once
 

@@ -118,19 +118,48 @@ TEST_F(TextBoxTest, ChangeIsRaisedOncePerChangeOfTheText) {
 }
 
 TEST_F(TextBoxTest, FocusEventsFollowMovesBetweenControlsOnly) {
-  TextBox box;
-  QStringList events;
-  QObject::connect(&box, &TextBox::GotFocus, [&] { events << u"got"_qs; });
-  QObject::connect(&box, &TextBox::LostFocus, [&] { events << u"lost"_qs; });
-  for (Qt::FocusReason r : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason, Qt::TabFocusReason,
-                            Qt::MouseFocusReason, Qt::OtherFocusReason}) {
-    QFocusEvent in(QEvent::FocusIn, r);
-    QApplication::sendEvent(&box, &in);
-    QFocusEvent out(QEvent::FocusOut, r);
-    QApplication::sendEvent(&box, &out);
+  // Focus events sent to two boxes, and the box events they raise.
+  struct Step {
+    int box;  // 0 or 1
+    QEvent::Type type;
+    Qt::FocusReason reason;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+    QStringList events;
+  };
+  const auto in = QEvent::FocusIn;
+  const auto out = QEvent::FocusOut;
+  const Case cases[] = {
+      {"a move between controls",
+       {{0, in, Qt::TabFocusReason}, {0, out, Qt::MouseFocusReason}, {1, in, Qt::OtherFocusReason}},
+       {u"0 got"_qs, u"0 lost"_qs, u"1 got"_qs}},
+      {"the window opening with the focus in a box", {{0, in, Qt::ActiveWindowFocusReason}}, {u"0 got"_qs}},
+      {"another window taking the activation and giving it back",
+       {{0, in, Qt::TabFocusReason}, {0, out, Qt::ActiveWindowFocusReason}, {0, in, Qt::ActiveWindowFocusReason}},
+       {u"0 got"_qs}},
+      {"a popup menu opening and closing",
+       {{0, in, Qt::TabFocusReason}, {0, out, Qt::PopupFocusReason}, {0, in, Qt::PopupFocusReason}},
+       {u"0 got"_qs}},
+      {"the focus put into the other box behind a message box",
+       {{0, in, Qt::TabFocusReason}, {0, out, Qt::ActiveWindowFocusReason}, {1, in, Qt::ActiveWindowFocusReason}},
+       {u"0 got"_qs, u"1 got"_qs}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TextBox boxes[2];
+    QStringList events;
+    for (int i = 0; i < 2; ++i) {
+      QObject::connect(&boxes[i], &TextBox::GotFocus, [&events, i] { events << QString::number(i) + u" got"_qs; });
+      QObject::connect(&boxes[i], &TextBox::LostFocus, [&events, i] { events << QString::number(i) + u" lost"_qs; });
+    }
+    for (const Step& s : c.steps) {
+      QFocusEvent e(s.type, s.reason);
+      QApplication::sendEvent(&boxes[s.box], &e);
+    }
+    EXPECT_EQ(events, c.events);
   }
-  EXPECT_EQ(events.size(), 6);
-  EXPECT_EQ(events.first(), u"got");
 }
 
 }  // namespace

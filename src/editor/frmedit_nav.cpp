@@ -9,6 +9,9 @@
 
 namespace {
 
+// Whether the grid shows a row for entry `row`.
+bool IsGridRow(const FlexGrid& grid, int row) { return row >= 1 && row < grid.Rows(); }
+
 // The grid's top row, kept on a row that exists.
 void SetTopRowWithin(FlexGrid& grid, int row) { grid.SetTopRow(std::clamp(row, 1, grid.Rows() - 1)); }
 
@@ -40,9 +43,12 @@ void frmEdit::MoveToNeighbour(int step) {
     EditMode = u"edit"_qs;
   }
 
-  // 4, 5. The stored entry's row (not the renumber mark) and the count.
-  const QStringList texts = GridRowTexts(CurEntry);
-  for (int c = 1; c < GridColumns; ++c) grid.SetTextMatrix(CurEntry, c, texts[c]);
+  // 4, 5. The stored entry's row (not the renumber mark) and the count; an
+  // entry overwritten past the grid's last row has no row to rewrite.
+  if (IsGridRow(grid, CurEntry)) {
+    const QStringList texts = GridRowTexts(CurEntry);
+    for (int c = 1; c < GridColumns; ++c) grid.SetTextMatrix(CurEntry, c, texts[c]);
+  }
   MainForm->StatusBar1->SetPanelText(1, EntryCountText(grid.Rows(), grid.TextMatrix(1, 1)));
 
   // 6. The end of the list: the entry stays in the window.

@@ -16,6 +16,9 @@ int frmMain::VisibleRowCount() const {
 
 namespace {
 
+// Whether the grid shows a row for entry `row`.
+bool IsGridRow(const FlexGrid& grid, int row) { return row >= 1 && row < grid.Rows(); }
+
 // The working copy for entry `entry`: a copy of it when it has a memory
 // number, else a new entry with the memory number FreeMemNo.
 void FillWorkingCopy(int entry) {
@@ -34,9 +37,13 @@ void ShowEditor(frmMain& owner) {
 }
 
 // Columns 1 to 12 of the row (the renumber mark stays) and the entry count.
+// An entry the editor overwrote past the grid's last row has no row to
+// rewrite: it stays in the store as it was stored.
 void RewriteRow(frmMain& w, int row) {
-  const QStringList texts = GridRowTexts(row);
-  for (int c = 1; c < GridColumns; ++c) w.MSFlexGrid1->SetTextMatrix(row, c, texts[c]);
+  if (IsGridRow(*w.MSFlexGrid1, row)) {
+    const QStringList texts = GridRowTexts(row);
+    for (int c = 1; c < GridColumns; ++c) w.MSFlexGrid1->SetTextMatrix(row, c, texts[c]);
+  }
   w.UpdateEntryCount();
 }
 
@@ -66,7 +73,7 @@ void frmMain::mnuAdd_Click() {
     grid.SetRow(grid.Rows() - 1);
     const int v = VisibleRowCount();
     if (grid.Rows() > v) grid.SetTopRow(std::clamp(grid.Rows() - v, 1, grid.Rows() - 1));
-  } else {
+  } else if (IsGridRow(grid, CurEntry)) {
     grid.SetRow(CurEntry);
     grid.SetTopRow(CurEntry);
   }

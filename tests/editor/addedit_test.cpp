@@ -145,6 +145,42 @@ TEST_F(AddEditTest, EditOfARowWithoutAnEntryOpensTheTemplateWithTheFreeNumberAsI
   w.MSFlexGrid1_DblClick();
 }
 
+// Entries that lie past the grid's last row (a file entry without a name
+// ends the list before them) can still be overwritten through their memory
+// number; the grid, having no row for such an entry, is left as it was.
+TEST_F(AddEditTest, OverwritingAnEntryPastTheLastRowStoresItAndLeavesTheGrid) {
+  struct Case {
+    const char* what;
+    std::function<void(frmMain&)> command;
+    bool next;  // leave the editor with Next and Cancel instead of O.K
+  };
+  const Case cases[] = {
+      {"edit", [](frmMain& w) { w.MSFlexGrid1_DblClick(); }, false},
+      {"add", [](frmMain& w) { w.mnuAdd_Click(); }, false},
+      {"edit, then next", [](frmMain& w) { w.MSFlexGrid1_DblClick(); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    frmMain& w = Main(u"SH53"_qs, 2);
+    CardData(3, SlotMemoryNo, PartValue) = u"50"_qs;  // in the store, past the grid
+    CardData(4, SlotMemoryNo, PartValue) = u"60"_qs;
+    w.MSFlexGrid1->SetRow(1);
+    Drive([this, &c](frmEdit& f) {
+      Fill(f, u"上書き"_qs, u"60"_qs);
+      ui->Answer(MsgAnswer::Yes);
+      (c.next ? f.Command6 : f.Command1)->click();
+      if (c.next) f.Command2->click();
+    });
+    EXPECT_NO_THROW(c.command(w));
+    EXPECT_EQ(CardData(4, SlotName, PartValue), u"上書き");
+    EXPECT_EQ(w.MSFlexGrid1->Rows(), 3);
+    EXPECT_EQ(Cell(1, 3), u"名前1");
+    EXPECT_EQ(w.StatusBar1->PanelText(1), u"全 2 件");
+    window.reset();
+    CardData.Clear();
+  }
+}
+
 TEST_F(AddEditTest, TheVisibleRowCountIsTheRowsThatFitLessFour) {
   frmMain& w = Main();
   w.MSFlexGrid1->SetHeightTwips(4500);

@@ -29,11 +29,20 @@ QString FindDialogCaption(int column) {
 }
 
 namespace {
-// Whether the query of a column is typed through the input method: the group,
-// name, reading and personal data columns hold Japanese text; the others
-// numbers, marks and addresses. (Which conversion mode the input method starts
-// in is the input method's own choice on this platform.)
-bool TypedWithInputMethod(int column) { return column == 2 || column == 3 || column == 4 || column == 12; }
+// How the query of a column is typed: the group, name and personal data
+// columns hold Japanese text, the reading half-width katakana; the others
+// numbers, marks and addresses, typed without the input method. (Which
+// conversion mode the input method starts in is its own choice on this
+// platform; the mode is passed on as a wish.)
+ImeMode QueryImeMode(int column) {
+  switch (column) {
+    case 2:
+    case 3:
+    case 12: return ImeMode::Hiragana;
+    case 4: return ImeMode::KatakanaHalf;
+    default: return ImeMode::Disabled;
+  }
+}
 }  // namespace
 
 frmFind::frmFind(QWidget* owner) : QDialog(owner) {
@@ -42,8 +51,9 @@ frmFind::frmFind(QWidget* owner) : QDialog(owner) {
   FixedDialogFrame(this, 5880, 1680);
 
   Label1 = Label(this, u"Label1"_qs, u"検索する文字列"_qs, 120, 180, 1335, 255);
-  Text1 = Text(this, u"Text1"_qs, 1440, 120, 2895, 300);
-  Text1->setAttribute(Qt::WA_InputMethodEnabled, TypedWithInputMethod(FindColumn));
+  // One line: a pasted line break never gets into the query.
+  Text1 = Place(new TextBox(this), u"Text1"_qs, 1440, 120, 2895, 300);
+  Text1->SetImeMode(QueryImeMode(FindColumn));
   Option2 = Option(this, u"Option2"_qs, u"部分的に一致するものを検索"_qs, 1440, 600, 2895, 255);
   Option1 = Option(this, u"Option1"_qs, u"完全に一致するものを検索"_qs, 1440, 960, 2895, 255);
   Option2->setChecked(true);

@@ -4,10 +4,11 @@
 
 #include <QDialog>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <vector>
+
+#include "textbox.h"
 
 class frmFind : public QDialog {
   Q_OBJECT
@@ -24,7 +25,7 @@ class frmFind : public QDialog {
   bool Searched() const { return searched_; }
 
   QLabel* Label1;
-  QLineEdit* Text1;
+  TextBox* Text1;
   QRadioButton* Option2;  // partial match
   QRadioButton* Option1;  // exact match
   QPushButton* Command1;

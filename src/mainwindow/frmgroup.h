@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "flexgrid.h"
+#include "textbox.h"
 
 class frmGroup : public QDialog {
   Q_OBJECT
@@ -53,7 +54,7 @@ class frmEditG : public QDialog {
   QLabel* Label1;
   QLineEdit* Text1;
   QLabel* Label2;
-  QLineEdit* Text2;
+  TextBox* Text2;
   QPushButton* Command1;
   QPushButton* Command2;
 

@@ -11,14 +11,33 @@
 
 using namespace formparts;
 
+namespace {
+
+// An option button of the dialog: it runs its handler when it becomes
+// selected, by the user or from code, and not when it was selected already.
+OptionButton* RuleOption(QWidget* parent, const QString& name, const QString& caption, double left, double top,
+                         double width, double height) {
+  return Place(new OptionButton(caption, parent), name, left, top, width, height);
+}
+
+// A one-line box for a text put around names or readings: a pasted line
+// break never gets into it.
+TextBox* AffixBox(QWidget* parent, const QString& name, double left, double top, double width, double height) {
+  auto* box = Place(new TextBox(parent), name, left, top, width, height);
+  box->setMaxLength(32767);
+  return box;
+}
+
+}  // namespace
+
 frmSyame::frmSyame(QWidget* owner) : QDialog(owner) {
   setObjectName(u"frmSyame"_qs);
   setWindowTitle(u"@写ﾒｰﾙｱﾄﾞﾚｽ一括生成"_qs);
   FixedDialogFrame(this, 8640, 5160);
 
   Label1 = Label(this, u"Label1"_qs, u"モード"_qs, 240, 270, 900, 255);
-  optNew = Option(this, u"optNew"_qs, u"新規ﾒﾓﾘﾀﾞｲﾔﾙを作成"_qs, 1200, 240, 2760, 300);
-  optAdd = Option(this, u"optAdd"_qs, u"既存ﾒﾓﾘﾀﾞｲﾔﾙに追加"_qs, 4080, 240, 2760, 300);
+  optNew = RuleOption(this, u"optNew"_qs, u"新規ﾒﾓﾘﾀﾞｲﾔﾙを作成"_qs, 1200, 240, 2760, 300);
+  optAdd = RuleOption(this, u"optAdd"_qs, u"既存ﾒﾓﾘﾀﾞｲﾔﾙに追加"_qs, 4080, 240, 2760, 300);
 
   Frame1 = Frame(this, u"Frame1"_qs, u" 対象ｷｬﾘｱ "_qs, 240, 720, 6720, 780);
   chkDocomo = Check(Frame1, u"chkDocomo"_qs, u"DoCoMo"_qs, 240, 360, 1500, 300);
@@ -29,33 +48,34 @@ frmSyame::frmSyame(QWidget* owner) : QDialog(owner) {
   Frame2 = Frame(this, u"Frame2"_qs, u" ﾙｰﾙ設定 "_qs, 240, 1680, 6720, 3240);
   // The name row.
   Label3 = Label(Frame2, u"Label3"_qs, u"名　前"_qs, 240, 390, 900, 255);
-  optNameOn = Option(Frame2, u"optNameOn"_qs, u"ﾙｰﾙを適用"_qs, 1200, 360, 1800, 300);
-  optNameOff = Option(Frame2, u"optNameOff"_qs, u"そのまま使用"_qs, 3120, 360, 1800, 300);
+  optNameOn = RuleOption(Frame2, u"optNameOn"_qs, u"ﾙｰﾙを適用"_qs, 1200, 360, 1800, 300);
+  optNameOff = RuleOption(Frame2, u"optNameOff"_qs, u"そのまま使用"_qs, 3120, 360, 1800, 300);
   Label6 = Label(Frame2, u"Label6"_qs, u"接頭"_qs, 1200, 780, 1440, 255);
   Label5 = Label(Frame2, u"Label5"_qs, u"ｵﾘｼﾞﾅﾙ"_qs, 2760, 780, 1440, 255);
   Label7 = Label(Frame2, u"Label7"_qs, u"接尾"_qs, 4320, 780, 1440, 255);
-  txtNameA = Text(Frame2, u"txtNameA"_qs, 1200, 1050, 1440, 300);
+  txtNameA = AffixBox(Frame2, u"txtNameA"_qs, 1200, 1050, 1440, 300);
   Label4 = Label(Frame2, u"Label4"_qs, u"ヤマダ"_qs, 2760, 1080, 1440, 255);
-  txtNameZ = Text(Frame2, u"txtNameZ"_qs, 4320, 1050, 1440, 300);
+  txtNameZ = AffixBox(Frame2, u"txtNameZ"_qs, 4320, 1050, 1440, 300);
   Label2 = Label(Frame2, u"Label2"_qs, u"変換後 → "_qs, 1200, 1440, 1440, 255);
   lblName = Label(Frame2, u"lblName"_qs, {}, 2760, 1440, 3840, 255);
   // The kana row, laid out the same way.
   Label8 = Label(Frame2, u"Label8"_qs, u"ｶﾅ（半角）"_qs, 240, 1950, 960, 255);
-  optKanaOn = Option(Frame2, u"optKanaOn"_qs, u"ﾙｰﾙを適用"_qs, 1200, 1920, 1800, 300);
-  optKanaOff = Option(Frame2, u"optKanaOff"_qs, u"そのまま使用"_qs, 3120, 1920, 1800, 300);
+  optKanaOn = RuleOption(Frame2, u"optKanaOn"_qs, u"ﾙｰﾙを適用"_qs, 1200, 1920, 1800, 300);
+  optKanaOff = RuleOption(Frame2, u"optKanaOff"_qs, u"そのまま使用"_qs, 3120, 1920, 1800, 300);
   Label11 = Label(Frame2, u"Label11"_qs, u"接頭"_qs, 1200, 2340, 1440, 255);
   Label10 = Label(Frame2, u"Label10"_qs, u"ｵﾘｼﾞﾅﾙ"_qs, 2760, 2340, 1440, 255);
   Label12 = Label(Frame2, u"Label12"_qs, u"接尾"_qs, 4320, 2340, 1440, 255);
-  txtKanaA = Text(Frame2, u"txtKanaA"_qs, 1200, 2610, 1440, 300);
+  txtKanaA = AffixBox(Frame2, u"txtKanaA"_qs, 1200, 2610, 1440, 300);
   Label9 = Label(Frame2, u"Label9"_qs, u"ﾔﾏﾀﾞ"_qs, 2760, 2640, 1440, 255);
-  txtKanaZ = Text(Frame2, u"txtKanaZ"_qs, 4320, 2610, 1440, 300);
+  txtKanaZ = AffixBox(Frame2, u"txtKanaZ"_qs, 4320, 2610, 1440, 300);
   Label13 = Label(Frame2, u"Label13"_qs, u"変換後 → "_qs, 1200, 2940, 1440, 255);
   lblKana = Label(Frame2, u"lblKana"_qs, {}, 2760, 2940, 3840, 255);
 
   btnOk = Button(this, u"btnOk"_qs, u"作　成"_qs, 7200, 300, 1215, 375);
   btnCancel = Button(this, u"btnCancel"_qs, u"ｷｬﾝｾﾙ"_qs, 7200, 780, 1215, 375);
 
-  // Three independent pairs of option buttons.
+  // Three independent pairs of option buttons (the name and the kana pair
+  // share their frame, so the pairs are grouped explicitly).
   for (auto [a, b] : {std::pair{optNew, optAdd}, std::pair{optNameOn, optNameOff}, std::pair{optKanaOn, optKanaOff}}) {
     auto* group = new QButtonGroup(this);
     group->addButton(a);
@@ -65,18 +85,17 @@ frmSyame::frmSyame(QWidget* owner) : QDialog(owner) {
   optNameOff->setChecked(true);
   optKanaOff->setChecked(true);
   for (QCheckBox* c : {chkDocomo, chkAu, chkVoda, chkPc}) c->setChecked(true);
-  for (QLineEdit* t : {txtNameA, txtNameZ, txtKanaA, txtKanaZ}) t->setMaxLength(32767);
 
-  connect(optNew, &QRadioButton::clicked, this, &frmSyame::optNew_Click);
-  connect(optAdd, &QRadioButton::clicked, this, &frmSyame::optAdd_Click);
-  connect(optNameOn, &QRadioButton::clicked, this, &frmSyame::optNameOn_Click);
-  connect(optNameOff, &QRadioButton::clicked, this, &frmSyame::optNameOff_Click);
-  connect(optKanaOn, &QRadioButton::clicked, this, &frmSyame::optKanaOn_Click);
-  connect(optKanaOff, &QRadioButton::clicked, this, &frmSyame::optKanaOff_Click);
-  connect(txtNameA, &QLineEdit::textChanged, this, &frmSyame::txtNameA_Change);
-  connect(txtNameZ, &QLineEdit::textChanged, this, &frmSyame::txtNameZ_Change);
-  connect(txtKanaA, &QLineEdit::textChanged, this, &frmSyame::txtKanaA_Change);
-  connect(txtKanaZ, &QLineEdit::textChanged, this, &frmSyame::txtKanaZ_Change);
+  connect(optNew, &OptionButton::Click, this, &frmSyame::optNew_Click);
+  connect(optAdd, &OptionButton::Click, this, &frmSyame::optAdd_Click);
+  connect(optNameOn, &OptionButton::Click, this, &frmSyame::optNameOn_Click);
+  connect(optNameOff, &OptionButton::Click, this, &frmSyame::optNameOff_Click);
+  connect(optKanaOn, &OptionButton::Click, this, &frmSyame::optKanaOn_Click);
+  connect(optKanaOff, &OptionButton::Click, this, &frmSyame::optKanaOff_Click);
+  connect(txtNameA, &TextBox::Change, this, &frmSyame::txtNameA_Change);
+  connect(txtNameZ, &TextBox::Change, this, &frmSyame::txtNameZ_Change);
+  connect(txtKanaA, &TextBox::Change, this, &frmSyame::txtKanaA_Change);
+  connect(txtKanaZ, &TextBox::Change, this, &frmSyame::txtKanaZ_Change);
   connect(btnOk, &QPushButton::clicked, this, &frmSyame::btnOk_Click);
   connect(btnCancel, &QPushButton::clicked, this, &frmSyame::btnCancel_Click);
 
@@ -119,7 +138,7 @@ void frmSyame::optAdd_Click() {
   chkDocomo->setChecked(true);
   for (QCheckBox* c : {chkAu, chkVoda, chkPc}) c->setChecked(false);
   for (QCheckBox* c : {chkDocomo, chkAu, chkVoda, chkPc}) c->setEnabled(false);
-  for (QLineEdit* t : {txtNameA, txtNameZ, txtKanaA, txtKanaZ}) t->clear();
+  for (TextBox* t : {txtNameA, txtNameZ, txtKanaA, txtKanaZ}) t->clear();
   optNameOn->setEnabled(false);
   optKanaOn->setEnabled(false);
   optNameOff->setChecked(true);

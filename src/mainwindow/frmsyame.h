@@ -7,9 +7,10 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
+
+#include "optionbutton.h"
+#include "textbox.h"
 
 class frmSyame : public QDialog {
   Q_OBJECT
@@ -33,8 +34,8 @@ class frmSyame : public QDialog {
   void btnCancel_Click();
 
   QLabel* Label1;
-  QRadioButton* optNew;
-  QRadioButton* optAdd;
+  OptionButton* optNew;
+  OptionButton* optAdd;
   QGroupBox* Frame1;
   QCheckBox* chkDocomo;
   QCheckBox* chkAu;
@@ -42,25 +43,25 @@ class frmSyame : public QDialog {
   QCheckBox* chkPc;
   QGroupBox* Frame2;
   QLabel* Label3;
-  QRadioButton* optNameOn;
-  QRadioButton* optNameOff;
+  OptionButton* optNameOn;
+  OptionButton* optNameOff;
   QLabel* Label6;
   QLabel* Label5;
   QLabel* Label7;
-  QLineEdit* txtNameA;
+  TextBox* txtNameA;
   QLabel* Label4;
-  QLineEdit* txtNameZ;
+  TextBox* txtNameZ;
   QLabel* Label2;
   QLabel* lblName;
   QLabel* Label8;
-  QRadioButton* optKanaOn;
-  QRadioButton* optKanaOff;
+  OptionButton* optKanaOn;
+  OptionButton* optKanaOff;
   QLabel* Label11;
   QLabel* Label10;
   QLabel* Label12;
-  QLineEdit* txtKanaA;
+  TextBox* txtKanaA;
   QLabel* Label9;
-  QLineEdit* txtKanaZ;
+  TextBox* txtKanaZ;
   QLabel* Label13;
   QLabel* lblKana;
   QPushButton* btnOk;

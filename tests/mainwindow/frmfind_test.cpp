@@ -60,12 +60,14 @@ TEST_F(SearchTest, TheDialogIsSetUpForTheColumn) {
   const struct {
     int column;
     const char16_t* caption;
-    bool inputMethod;
+    ImeMode mode;
   } cases[] = {
-      {0, u"ﾘﾅﾝﾊﾞｰ禁止で検索", false}, {1, u"ﾒﾓﾘNo.で検索", false},     {2, u"ｸﾞﾙｰﾌﾟで検索", true},
-      {3, u"名前で検索", true},           {4, u"ﾅﾏｴで検索", true},         {5, u"電話番号で検索", false},
-      {7, u"電話番号で検索", false},      {8, u"E-mailで検索", false},      {10, u"E-mailで検索", false},
-      {11, u"ｼｰｸﾚｯﾄで検索", false},      {12, u"ﾊﾟｰｿﾅﾙﾃﾞｰﾀで検索", true}, {13, u"検索", false},
+      {0, u"ﾘﾅﾝﾊﾞｰ禁止で検索", ImeMode::Disabled},  {1, u"ﾒﾓﾘNo.で検索", ImeMode::Disabled},
+      {2, u"ｸﾞﾙｰﾌﾟで検索", ImeMode::Hiragana},     {3, u"名前で検索", ImeMode::Hiragana},
+      {4, u"ﾅﾏｴで検索", ImeMode::KatakanaHalf},     {5, u"電話番号で検索", ImeMode::Disabled},
+      {7, u"電話番号で検索", ImeMode::Disabled},     {8, u"E-mailで検索", ImeMode::Disabled},
+      {10, u"E-mailで検索", ImeMode::Disabled},      {11, u"ｼｰｸﾚｯﾄで検索", ImeMode::Disabled},
+      {12, u"ﾊﾟｰｿﾅﾙﾃﾞｰﾀで検索", ImeMode::Hiragana}, {13, u"検索", ImeMode::Disabled},
   };
   for (const auto& c : cases) {
     FindColumn = static_cast<int16_t>(c.column);
@@ -73,8 +75,11 @@ TEST_F(SearchTest, TheDialogIsSetUpForTheColumn) {
       auto* f = qobject_cast<frmFind*>(&d);
       ASSERT_NE(f, nullptr);
       EXPECT_EQ(f->windowTitle(), QString::fromUtf16(c.caption));
-      EXPECT_EQ(f->Text1->testAttribute(Qt::WA_InputMethodEnabled), c.inputMethod) << c.column;
+      EXPECT_EQ(f->Text1->Mode(), c.mode) << c.column;
+      EXPECT_EQ(f->Text1->testAttribute(Qt::WA_InputMethodEnabled), c.mode != ImeMode::Disabled) << c.column;
       EXPECT_EQ(f->Text1->text(), u"");
+      f->Text1->insert(u"taro\nhanako"_qs);  // the query is one line, pasted or typed
+      EXPECT_EQ(f->Text1->text(), u"taro");
       EXPECT_TRUE(f->Option2->isChecked());
       EXPECT_EQ(f->Label1->text(), u"検索する文字列");
       EXPECT_EQ(f->Option2->text(), u"部分的に一致するものを検索");

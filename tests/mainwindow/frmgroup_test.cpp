@@ -102,7 +102,9 @@ TEST_F(GroupEditorTest, OneNameEditedAndTakenByOk) {
       EXPECT_EQ(g.Text2->text(), u"G3");
       g.Text2_GotFocus();
       EXPECT_EQ(g.Text2->selectedText(), u"G3");
-      g.Text2->setText(u"友人"_qs);
+      // What is typed or pasted replaces the name; a name is one line.
+      g.Text2->insert(u"友人\r\n二行目"_qs);
+      EXPECT_EQ(g.Text2->text(), u"友人");
       g.Command1_Click();
     });
     EXPECT_EQ(f.MSFlexGrid1->TextMatrix(4, 2), u"友人");

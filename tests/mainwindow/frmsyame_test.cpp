@@ -108,6 +108,32 @@ TEST_F(PhotoMailDialogTest, RulesAndPreviews) {
   });
 }
 
+TEST_F(PhotoMailDialogTest, OptionsActWhenTheyBecomeSelectedOnly) {
+  List(3);
+  Generate([](frmSyame& f) {
+    // Clicking the mode that is already chosen keeps the carriers as the user left them.
+    f.chkAu->setChecked(false);
+    f.optNew->click();
+    EXPECT_FALSE(f.chkAu->isChecked());
+    EXPECT_TRUE(f.chkVoda->isChecked());
+    // Choosing a mode from code runs its handler, as a click does.
+    f.optAdd->setChecked(true);
+    EXPECT_FALSE(f.chkDocomo->isEnabled());
+    f.optNew->setChecked(true);
+    EXPECT_TRUE(f.chkAu->isChecked());
+    EXPECT_TRUE(f.chkAu->isEnabled());
+    // The name and kana pairs are independent of each other.
+    f.optNameOn->click();
+    EXPECT_TRUE(f.optKanaOff->isChecked());
+    EXPECT_TRUE(f.optNameOn->isChecked());
+    // Prefixes and suffixes are one line, however they are pasted.
+    f.txtNameA->insert(u"写\r\n)"_qs);
+    EXPECT_EQ(f.txtNameA->text(), u"写");
+    EXPECT_EQ(f.lblName->text(), u"写ヤマダ");
+    f.btnCancel_Click();
+  });
+}
+
 TEST_F(PhotoMailDialogTest, AnEmptyListOpensNothing) {
   LoadedWindow();
   window->mnuSyame_Click();

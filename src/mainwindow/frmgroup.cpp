@@ -1,6 +1,5 @@
 #include "frmgroup.h"
 
-#include <QEvent>
 #include <QHeaderView>
 #include <QTimer>
 #include <utility>
@@ -140,7 +139,14 @@ frmEditG::frmEditG(frmGroup& group) : QDialog(&group), group_(group) {
   Command2 = Button(this, u"Command2"_qs, u"ｷｬﾝｾﾙ"_qs, 3945, 1230, 1215, 375);
   Command1->setDefault(true);
 
-  Text2->installEventFilter(this);
+  // The focus moving into the box selects its whole text, so that typing
+  // replaces the name; once more after the box's own handling of the focus
+  // (a click places the cursor). The window coming back to the front is no
+  // move and keeps the user's selection.
+  connect(Text2, &TextBox::GotFocus, this, [this] {
+    Text2_GotFocus();
+    QTimer::singleShot(0, Text2, [this] { Text2_GotFocus(); });
+  });
   connect(Command1, &QPushButton::clicked, this, &frmEditG::Command1_Click);
   connect(Command2, &QPushButton::clicked, this, &frmEditG::Command2_Click);
 
@@ -154,16 +160,6 @@ void frmEditG::Form_Load() {
 }
 
 void frmEditG::Text2_GotFocus() { Text2->selectAll(); }
-
-bool frmEditG::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == Text2 && e->type() == QEvent::FocusIn) {
-    // After the line edit's own handling of the focus (a click places the
-    // cursor), so that the whole text stays selected.
-    Text2_GotFocus();
-    QTimer::singleShot(0, Text2, [this] { Text2_GotFocus(); });
-  }
-  return QDialog::eventFilter(watched, e);
-}
 
 void frmEditG::Command1_Click() {
   const int row = GroupEditRow;

@@ -58,9 +58,6 @@ class frmEditG : public QDialog {
   QPushButton* Command1;
   QPushButton* Command2;
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* e) override;
-
  private:
   frmGroup& group_;
 };

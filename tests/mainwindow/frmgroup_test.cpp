@@ -1,4 +1,6 @@
+#include <QApplication>
 #include <QDialog>
+#include <QFocusEvent>
 
 #include "frmgroup.h"
 #include "mainwindow_fixture.h"
@@ -100,8 +102,17 @@ TEST_F(GroupEditorTest, OneNameEditedAndTakenByOk) {
       EXPECT_EQ(g.Text1->text(), u"3");
       EXPECT_TRUE(g.Text1->isReadOnly());
       EXPECT_EQ(g.Text2->text(), u"G3");
+      EXPECT_EQ(g.Text2->selectedText(), u"G3") << "the box the dialog opens with has its text selected";
+      // The window going away and coming back leaves the user's selection.
+      for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();  // the opening settles
+      g.Text2->setSelection(0, 1);
+      QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+      QApplication::sendEvent(g.Text2, &away);
+      QFocusEvent back(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+      QApplication::sendEvent(g.Text2, &back);
+      QCoreApplication::processEvents();
+      EXPECT_EQ(g.Text2->selectedText(), u"G");
       g.Text2_GotFocus();
-      EXPECT_EQ(g.Text2->selectedText(), u"G3");
       // What is typed or pasted replaces the name; a name is one line.
       g.Text2->insert(u"友人\r\n二行目"_qs);
       EXPECT_EQ(g.Text2->text(), u"友人");

@@ -32,7 +32,9 @@ frmChgGroup::frmChgGroup(QWidget* owner) : QDialog(owner) {
   Command1->setDefault(true);
   Command2 = new QPushButton(u"ｷｬﾝｾﾙ"_qs, this);
   Command2->setObjectName(u"Command2"_qs);
-  Command2->setAutoDefault(false);
+  // Enter presses the button that has the focus, as on any push button:
+  // Cancel with the focus cancels rather than pressing O.K.
+  Command2->setAutoDefault(true);
 
   connect(Command1, &QPushButton::clicked, this, &frmChgGroup::Command1_Click);
   connect(Command2, &QPushButton::clicked, this, &frmChgGroup::Command2_Click);

@@ -61,6 +61,8 @@ frmFind::frmFind(QWidget* owner) : QDialog(owner) {
   Command2 = Button(this, u"Command2"_qs, u"ｷｬﾝｾﾙ"_qs, 4560, 600, 1095, 375);
   // Enter in the query box presses the search button (and only that runs the search).
   Command1->setDefault(true);
+  // Enter on Cancel, when it has the focus, cancels rather than searching.
+  Command2->setAutoDefault(true);
 
   setTabOrder(Text1, Option2);
   setTabOrder(Option2, Option1);

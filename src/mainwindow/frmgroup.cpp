@@ -138,6 +138,8 @@ frmEditG::frmEditG(frmGroup& group) : QDialog(&group), group_(group) {
   Command1 = Button(this, u"Command1"_qs, u"O.K"_qs, 2640, 1230, 1215, 375);
   Command2 = Button(this, u"Command2"_qs, u"ｷｬﾝｾﾙ"_qs, 3945, 1230, 1215, 375);
   Command1->setDefault(true);
+  // Enter on Cancel, when it has the focus, cancels rather than pressing O.K.
+  Command2->setAutoDefault(true);
 
   // The focus moving into the box selects its whole text, so that typing
   // replaces the name; once more after the box's own handling of the focus

@@ -170,6 +170,18 @@ TEST_F(SearchTest, EnterInTheQueryBoxSearchesOnce) {
   });
   window->p2mnuFind_Click();
   EXPECT_EQ(ui->Messages(), std::vector<QString>{kNothing});
+
+  // Enter while Cancel has the focus cancels.
+  ui->DriveModal([](QDialog& d) {
+    auto* f = qobject_cast<frmFind*>(&d);
+    f->Text1->setText(u"nobody"_qs);
+    f->Command2->setFocus();
+    QTest::keyClick(f->Command2, Qt::Key_Return);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_FALSE(f->Searched());
+  });
+  window->p2mnuFind_Click();
+  EXPECT_EQ(ui->Messages().size(), 1u);
 }
 
 TEST_F(SearchTest, TheResultWindowListsTheHitsWithTheMainGridsColumns) {

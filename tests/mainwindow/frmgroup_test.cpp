@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFocusEvent>
+#include <QTest>
 
 #include "frmgroup.h"
 #include "mainwindow_fixture.h"
@@ -148,7 +149,13 @@ TEST_F(GroupEditorTest, EmptyNameBecomesTheDefaultAndBlanksAreKept) {
       g.Text2->setText(u"dropped"_qs);
       g.reject();
     });
-    EXPECT_EQ(Names(f).mid(3, 4), (QStringList{u"ｸﾞﾙｰﾌﾟ3"_qs, u"  "_qs, u"G5"_qs, u"G6"_qs}));
+    EditName(f, 8, [](frmEditG& g) {
+      g.Text2->setText(u"dropped"_qs);
+      g.Command2->setFocus();
+      QTest::keyClick(g.Command2, Qt::Key_Return);  // Enter on the focused Cancel
+      EXPECT_FALSE(g.isVisible());
+    });
+    EXPECT_EQ(Names(f).mid(3, 5), (QStringList{u"ｸﾞﾙｰﾌﾟ3"_qs, u"  "_qs, u"G5"_qs, u"G6"_qs, u"G7"_qs}));
     EXPECT_EQ(Work(), Names(f));
     f.Command1_Click();
   });

@@ -25,7 +25,8 @@ frmCsv::frmCsv(QWidget* owner) : QDialog(owner) {
   CancelButton = new QPushButton(u"ｷｬﾝｾﾙ"_qs, this);
   CancelButton->setObjectName(u"CancelButton"_qs);
   CancelButton->setGeometry(TwipsToPixels(3720), TwipsToPixels(660), TwipsToPixels(1215), TwipsToPixels(375));
-  CancelButton->setAutoDefault(false);
+  // Enter on a focused cancel button cancels; elsewhere it answers O.K.
+  CancelButton->setAutoDefault(true);
 
   Option1 = new QRadioButton(u"ﾃﾞｰﾀを編集して出力"_qs, this);
   Option1->setObjectName(u"Option1"_qs);

@@ -377,3 +377,33 @@ TEST_F(FileCommandsTest, OpenCancelledOrMissingDoesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FileCommandsTest, EnterOnTheFocusedCancelButtonOfTheExportDialogCancels) {
+  frmMain& w = LoadedWindow();
+  FillEntries(w, 1);
+  const QString path = TempPath(u"enter.csv"_qs);
+  ui->AnswerFile(path);
+  ui->DriveModal([](QDialog& f) {
+    auto* cancel = f.findChild<QPushButton*>(u"CancelButton"_qs);
+    cancel->setFocus();
+    QTest::keyClick(cancel, Qt::Key_Return);
+  });
+  w.mnuStore_Click();
+  EXPECT_FALSE(QFile::exists(path));
+  EXPECT_EQ(CsvDlgResult, u"c");
+
+  ui->AnswerFile(path);
+  ui->DriveModal([](QDialog& f) {
+    auto* option2 = f.findChild<QRadioButton*>(u"Option2"_qs);
+    option2->setChecked(true);
+    option2->setFocus();
+    QTest::keyClick(option2, Qt::Key_Return);
+  });
+  w.mnuStore_Click();
+  EXPECT_TRUE(QFile::exists(path)) << "Enter elsewhere answers O.K";
+  EXPECT_EQ(CsvEditMode, 2);
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "buttonkeys.h"
 #include "twips.h"
 
 namespace formparts {
@@ -25,7 +26,7 @@ Control* Place(Control* c, const QString& name, double left, double top, double 
 inline QPushButton* Button(QWidget* parent, const QString& name, const QString& caption, double left, double top,
                            double width, double height) {
   auto* b = Place(new QPushButton(caption, parent), name, left, top, width, height);
-  b->setAutoDefault(false);
+  EnterPressesWhenFocused(b);
   return b;
 }
 

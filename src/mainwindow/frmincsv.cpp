@@ -5,6 +5,7 @@
 #include <QWindow>
 #include <cmath>
 
+#include "buttonkeys.h"
 #include "flexgrid.h"
 #include "frmmain.h"
 #include "numeric.h"
@@ -153,9 +154,9 @@ frmInCsv::frmInCsv(QWidget* owner) : QDialog(owner) {
   Command1->setText(u"読　込"_qs);
   Command2 = Make<QPushButton>(this, u"Command2"_qs, 5655, 540, 1215, 375);
   Command2->setText(u"ｷｬﾝｾﾙ"_qs);
-  // Enter in a line box must not start the import.
-  Command1->setAutoDefault(false);
-  Command2->setAutoDefault(false);
+  // Enter in a line box must not start the import; on a focused button it presses it.
+  EnterPressesWhenFocused(Command1);
+  EnterPressesWhenFocused(Command2);
 
   Label1 = MakeLabel(this, u"Label1"_qs, u"データ内容"_qs, kPreviewLeft, 1140, kPreviewWidth);
   Label2 = MakeLabel(this, u"Label2"_qs, u"対応させる項目"_qs, kComboLeft, 1140, kComboWidth);

@@ -6,6 +6,7 @@
 #include "formparts.h"
 #include "frmmain.h"
 #include "photomail.h"
+#include "settings.h"
 #include "store.h"
 #include "uiservices.h"
 
@@ -26,6 +27,44 @@ TextBox* AffixBox(QWidget* parent, const QString& name, double left, double top,
   auto* box = Place(new TextBox(parent), name, left, top, width, height);
   box->setMaxLength(32767);
   return box;
+}
+
+// The photo-mail domains are not built in: the user gives them in this section
+// of the settings file, one key per carrier.
+const QString kPhotoMailSection = u"PhotoMail"_qs;
+
+struct PhotoMailKey {
+  const char16_t* carrier;  // as the carrier's filter box names it
+  const char16_t* key;
+  QString PhotoMailDomains::*domain;
+  bool CarrierFilter::*ticked;
+};
+
+constexpr PhotoMailKey kPhotoMailKeys[] = {
+    {u"DoCoMo", u"DocomoDomain", &PhotoMailDomains::docomo, &CarrierFilter::docomo},
+    {u"au/Tu-ka", u"AuDomain", &PhotoMailDomains::au, &CarrierFilter::au},
+    {u"vodafone", u"VodafoneDomain", &PhotoMailDomains::vodafone, &CarrierFilter::vodafone},
+    {u"ﾊﾟｿｺﾝ", u"ProviderSuffix", &PhotoMailDomains::providerSuffix, &CarrierFilter::pc},
+};
+
+PhotoMailDomains ReadPhotoMailDomains() {
+  PhotoMailDomains domains;
+  for (const PhotoMailKey& k : kPhotoMailKeys) {
+    domains.*k.domain = GetSetting(AppTitle(), kPhotoMailSection, QString::fromUtf16(k.key));
+  }
+  return domains;
+}
+
+// Names each carrier of `missing` with its key, and the file to put them in.
+QString MissingDomainsText(const CarrierFilter& missing) {
+  QString text = u"次のｷｬﾘｱの@写ﾒｰﾙﾄﾞﾒｲﾝが設定されていません！　　　"_qs;
+  for (const PhotoMailKey& k : kPhotoMailKeys) {
+    if (missing.*k.ticked) {
+      text += u"\r　"_qs + QString::fromUtf16(k.carrier) + u" → "_qs + QString::fromUtf16(k.key);
+    }
+  }
+  return text + u"\r設定ﾌｧｲﾙ「"_qs + SettingsFileName(AppTitle()) + u"」の\r["_qs + kPhotoMailSection +
+         u"]ｾｸｼｮﾝに上記のｷｰで設定して下さい。"_qs;
 }
 
 }  // namespace
@@ -157,6 +196,14 @@ void frmSyame::optNew_Click() {
 }
 
 void frmSyame::btnOk_Click() {
+  // Read at every press, so that a domain set while the dialog is open counts.
+  const PhotoMailDomains domains = ReadPhotoMailDomains();
+  const CarrierFilter ticked = optNew->isChecked() ? TickedCarriers() : CarrierFilter{true, false, false, false};
+  const CarrierFilter missing = MissingPhotoMailDomains(ticked, domains);
+  if (missing.docomo || missing.au || missing.vodafone || missing.pc) {
+    MsgBox(MissingDomainsText(missing), MsgButtons::OK, MsgIcon::Critical, u"エラー"_qs);
+    return;
+  }
   const QString first = optNew->isChecked() ? u"対象ｷｬﾘｱのｱﾄﾞﾚｽより@写ﾒｰﾙｱﾄﾞﾚｽを作成します。　　　"_qs
                                             : u"DoCoMoｱﾄﾞﾚｽより@写ﾒｰﾙｱﾄﾞﾚｽを作成します。　　　"_qs;
   if (MsgBox(first + u'\r' + u"よろしいですか？"_qs, MsgButtons::YesNo, MsgIcon::Exclamation, u"確認"_qs) !=
@@ -164,22 +211,27 @@ void frmSyame::btnOk_Click() {
     return;
   }
   if (optNew->isChecked()) {
-    CreateNewEntries();
+    CreateNewEntries(domains);
   } else {
-    AddToExistingEntries();
+    AddToExistingEntries(domains);
   }
   done(QDialog::Accepted);
 }
 
 void frmSyame::btnCancel_Click() { done(QDialog::Rejected); }
 
-void frmSyame::CreateNewEntries() {
+CarrierFilter frmSyame::TickedCarriers() const {
+  return {chkDocomo->isChecked(), chkAu->isChecked(), chkVoda->isChecked(), chkPc->isChecked()};
+}
+
+void frmSyame::CreateNewEntries(const PhotoMailDomains& domains) {
   DirtyFlag = u"1"_qs;
   FlexGrid* grid = MainForm->MSFlexGrid1;
   const int n = grid->Rows() - 1;
 
   PhotoMailOptions options;
-  options.carriers = {chkDocomo->isChecked(), chkAu->isChecked(), chkVoda->isChecked(), chkPc->isChecked()};
+  options.carriers = TickedCarriers();
+  options.domains = domains;
   options.name = {optNameOn->isChecked(), txtNameA->text(), txtNameZ->text()};
   options.kana = {optKanaOn->isChecked(), txtKanaA->text(), txtKanaZ->text()};
 
@@ -204,9 +256,9 @@ void frmSyame::CreateNewEntries() {
   grid->SetSelectionLook();
 }
 
-void frmSyame::AddToExistingEntries() {
+void frmSyame::AddToExistingEntries(const PhotoMailDomains& domains) {
   DirtyFlag = u"1"_qs;
-  AddPhotoMailToExisting();
+  AddPhotoMailToExisting(domains);
 }
 
 // ---- The command ----------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "optionbutton.h"
+#include "photomail.h"
 #include "textbox.h"
 
 class frmSyame : public QDialog {
@@ -29,7 +30,8 @@ class frmSyame : public QDialog {
   void txtNameZ_Change();
   void txtKanaA_Change();
   void txtKanaZ_Change();
-  // Create: asks, runs the mode's procedure and closes.
+  // Create: refuses while a carrier it would convert has no photo-mail domain
+  // in the settings; otherwise asks, runs the mode's procedure and closes.
   void btnOk_Click();
   void btnCancel_Click();
 
@@ -68,8 +70,9 @@ class frmSyame : public QDialog {
   QPushButton* btnCancel;
 
  private:
-  void CreateNewEntries();
-  void AddToExistingEntries();
+  CarrierFilter TickedCarriers() const;
+  void CreateNewEntries(const PhotoMailDomains& domains);
+  void AddToExistingEntries(const PhotoMailDomains& domains);
   void SetNameRowEnabled(bool on);
   void SetKanaRowEnabled(bool on);
 };

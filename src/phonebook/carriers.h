@@ -1,7 +1,8 @@
 // The mail domains of the Japanese mobile carriers that the bulk conversions
-// and the photo-mail generation look for. Every carrier value of the program
-// lives here, so that the rules and their tests name them rather than spell
-// them out.
+// and the photo-mail generation look for. Every built-in carrier value of the
+// program lives here, so that the rules and their tests name them rather than
+// spell them out. The photo-mail domains are not built in: the user gives them
+// in the settings (see PhotoMailDomains).
 #pragma once
 
 #include <array>
@@ -40,11 +41,3 @@ inline constexpr std::array<DomainRename, 9> CarrierDomainRenames{{
 // providers end with.
 inline constexpr const char16_t* ProviderDomainSuffix = u".ne.jp";
 
-// The photo-mail counterparts of the four domains above. The carriers'
-// published values have not been supplied to the project yet; until they are,
-// these stand under the reserved ".invalid" top-level domain, so that an
-// address generated from them can never reach anybody's mailbox.
-inline constexpr const char16_t* DocomoPhotoMailDomain = u"docomo.photo-mail.invalid";
-inline constexpr const char16_t* AuPhotoMailDomain = u"ezweb.photo-mail.invalid";
-inline constexpr const char16_t* VodafonePhotoMailDomain = u"vodafone.photo-mail.invalid";
-inline constexpr const char16_t* ProviderPhotoMailSuffix = u".photo-mail.invalid";

@@ -7,8 +7,6 @@
 
 namespace {
 
-QString Str(const char16_t* s) { return QString::fromUtf16(s); }
-
 constexpr int kMailSlots[] = {SlotMail1, SlotMail2, SlotMail3};
 
 void StoreMail(EntryData& entry, int slot, const PhotoMailAddress& a) {
@@ -37,23 +35,31 @@ QString MailDomainPart(const QString& address) {
   return address.mid(at + 1, next < 0 ? -1 : next - at - 1);
 }
 
-std::optional<PhotoMailAddress> MakePhotoMailAddress(const QString& address, const CarrierFilter& filter) {
+CarrierFilter MissingPhotoMailDomains(const CarrierFilter& ticked, const PhotoMailDomains& domains) {
+  return {ticked.docomo && domains.docomo.isEmpty(), ticked.au && domains.au.isEmpty(),
+          ticked.vodafone && domains.vodafone.isEmpty(), ticked.pc && domains.providerSuffix.isEmpty()};
+}
+
+std::optional<PhotoMailAddress> MakePhotoMailAddress(const QString& address, const CarrierFilter& filter,
+                                                     const PhotoMailDomains& domains) {
   QStringList parts = address.split(u'@');
   if (parts.size() < 2) return std::nullopt;
   QString& domain = parts[1];
   QString params = QStringLiteral("CELL");
+  // An address is only ever made from a domain the user gave: without one the
+  // result would reach nobody.
   if (domain == QStringView(DocomoMailDomain)) {
-    if (!filter.docomo) return std::nullopt;
-    domain = Str(DocomoPhotoMailDomain);
+    if (!filter.docomo || domains.docomo.isEmpty()) return std::nullopt;
+    domain = domains.docomo;
   } else if (domain == QStringView(AuMailDomain)) {
-    if (!filter.au) return std::nullopt;
-    domain = Str(AuPhotoMailDomain);
+    if (!filter.au || domains.au.isEmpty()) return std::nullopt;
+    domain = domains.au;
   } else if (domain.endsWith(QStringView(VodafoneMailDomain))) {
-    if (!filter.vodafone) return std::nullopt;
-    domain.replace(Str(VodafoneMailDomain), Str(VodafonePhotoMailDomain));
+    if (!filter.vodafone || domains.vodafone.isEmpty()) return std::nullopt;
+    domain.replace(QString::fromUtf16(VodafoneMailDomain), domains.vodafone);
   } else if (domain.endsWith(QStringView(ProviderDomainSuffix))) {
-    if (!filter.pc) return std::nullopt;
-    domain.replace(Str(ProviderDomainSuffix), Str(ProviderPhotoMailSuffix));
+    if (!filter.pc || domains.providerSuffix.isEmpty()) return std::nullopt;
+    domain.replace(QString::fromUtf16(ProviderDomainSuffix), domains.providerSuffix);
     params = QStringLiteral("INTERNET");
   } else {
     return std::nullopt;
@@ -79,7 +85,7 @@ int BuildPhotoMailEntry(int source, const PhotoMailOptions& options) {
   for (int slot : kMailSlots) {
     const QString& mail = src(slot, PartValue);
     if (mail.isEmpty() || !mail.contains(u'@')) continue;
-    if (const auto a = MakePhotoMailAddress(mail, options.carriers)) StoreMail(EditBuf, kMailSlots[made++], *a);
+    if (const auto a = MakePhotoMailAddress(mail, options.carriers, options.domains)) StoreMail(EditBuf, kMailSlots[made++], *a);
   }
   return made;
 }
@@ -109,7 +115,7 @@ PhotoMailRun CreatePhotoMailEntries(int sourceCount, const PhotoMailOptions& opt
   return run;
 }
 
-int AddPhotoMailToExisting() {
+int AddPhotoMailToExisting(const PhotoMailDomains& domains) {
   const CarrierFilter docomoOnly{true, false, false, false};
   int written = 0;
   for (int e = 1; e <= MaxCards && CardData.HasMemoryNo(e); ++e) {
@@ -126,7 +132,7 @@ int AddPhotoMailToExisting() {
     for (int slot : {SlotMail1, SlotMail2}) {
       const QString& mail = entry(slot, PartValue);
       if (mail.contains(u'@') && MailDomainPart(mail) == QStringView(DocomoMailDomain)) {
-        a = MakePhotoMailAddress(mail, docomoOnly);
+        a = MakePhotoMailAddress(mail, docomoOnly, domains);
         break;
       }
     }

@@ -16,6 +16,19 @@ struct CarrierFilter {
   bool pc = true;
 };
 
+// The photo-mail domains that take the place of the carriers' mobile-mail
+// domains. They are not built into the program: the user gives them, and an
+// empty one means "not given".
+struct PhotoMailDomains {
+  QString docomo;          // for DoCoMo addresses
+  QString au;              // for au addresses
+  QString vodafone;        // for Vodafone addresses (a regional sub-domain stays in front)
+  QString providerSuffix;  // for provider addresses, dot included (the provider's name stays in front)
+};
+
+// The carriers of `ticked` whose photo-mail domain is not given.
+CarrierFilter MissingPhotoMailDomains(const CarrierFilter& ticked, const PhotoMailDomains& domains);
+
 struct PhotoMailAddress {
   QString value;   // the new address
   QString params;  // its kind: "CELL" or "INTERNET"
@@ -29,9 +42,11 @@ QString MailDomainPart(const QString& address);
 // (DoCoMo: domain equal; au: domain equal; Vodafone: domain ends with its
 // domain, a regional sub-domain kept; provider: domain ends with the provider
 // suffix, the provider's name kept) and the first whose condition holds
-// decides: when its carrier is not in the filter the address yields nothing.
-// Nothing either for an address without "@" or that no rule fits.
-std::optional<PhotoMailAddress> MakePhotoMailAddress(const QString& address, const CarrierFilter& filter);
+// decides: when its carrier is not in the filter, or its photo-mail domain is
+// not given, the address yields nothing. Nothing either for an address without
+// "@" or that no rule fits.
+std::optional<PhotoMailAddress> MakePhotoMailAddress(const QString& address, const CarrierFilter& filter,
+                                                     const PhotoMailDomains& domains);
 
 // A text put around a name or a reading, when switched on.
 struct AffixRule {
@@ -42,6 +57,7 @@ struct AffixRule {
 
 struct PhotoMailOptions {
   CarrierFilter carriers;
+  PhotoMailDomains domains;
   AffixRule name;
   AffixRule kana;
 };
@@ -74,5 +90,6 @@ PhotoMailRun CreatePhotoMailEntries(int sourceCount, const PhotoMailOptions& opt
 // For each entry from 1 up to the first without a memory number: writes the
 // photo-mail form of its first DoCoMo address (SlotMail1, else SlotMail2) into
 // its first empty mail slot. Entries with no empty slot or no such address are
-// passed over. Returns the number of addresses written.
-int AddPhotoMailToExisting();
+// passed over, and so is every entry when no DoCoMo photo-mail domain is
+// given. Returns the number of addresses written.
+int AddPhotoMailToExisting(const PhotoMailDomains& domains);

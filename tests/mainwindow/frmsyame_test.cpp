@@ -1,4 +1,6 @@
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 
 #include "carriers.h"
 #include "frmsyame.h"
@@ -9,9 +11,19 @@ namespace {
 
 const QString kDocomo = QString::fromUtf16(DocomoMailDomain);
 const QString kAu = QString::fromUtf16(AuMailDomain);
-const QString kDocomoPhoto = QString::fromUtf16(DocomoPhotoMailDomain);
+const QString kDocomoPhoto = u"dcm-photo.example"_qs;
 const QString kNewQuestion = u"対象ｷｬﾘｱのｱﾄﾞﾚｽより@写ﾒｰﾙｱﾄﾞﾚｽを作成します。　　　\rよろしいですか？"_qs;
 const QString kAddQuestion = u"DoCoMoｱﾄﾞﾚｽより@写ﾒｰﾙｱﾄﾞﾚｽを作成します。　　　\rよろしいですか？"_qs;
+
+// The settings file as the user edits it: the one Qt keeps for the program
+// under the configuration folder.
+QString SettingsFile() { return qEnvironmentVariable("XDG_CONFIG_HOME") + u"/Pelorin/Pelorin.ini"_qs; }
+
+// The refusal that names the carriers in `lines`.
+QString MissingText(const QString& lines) {
+  return u"次のｷｬﾘｱの@写ﾒｰﾙﾄﾞﾒｲﾝが設定されていません！　　　"_qs + lines + u"\r設定ﾌｧｲﾙ「"_qs + SettingsFile() +
+         u"」の\r[PhotoMail]ｾｸｼｮﾝに上記のｷｰで設定して下さい。"_qs;
+}
 
 class PhotoMailDialogTest : public MainWindowTest {
  protected:
@@ -34,7 +46,17 @@ class PhotoMailDialogTest : public MainWindowTest {
     CardData(2, SlotMail1, PartValue) = u"b@"_qs + kDocomo;
     CardData(3, SlotMail2, PartValue) = u"c@"_qs + kAu;
     DirtyFlag = u"0"_qs;
+    GiveDomains(u"dcm-photo.example"_qs, u"au-photo.example"_qs, u"vf-photo.example"_qs, u".isp-photo.example"_qs);
     return w;
+  }
+  // Writes the photo-mail section of the settings file as a user would.
+  static void GiveDomains(const QString& docomo, const QString& au, const QString& voda, const QString& provider) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(SettingsFile()).path()));
+    QFile f(SettingsFile());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write((u"[PhotoMail]\nDocomoDomain="_qs + docomo + u"\nAuDomain="_qs + au + u"\nVodafoneDomain="_qs + voda +
+             u"\nProviderSuffix="_qs + provider + u"\n"_qs)
+                .toUtf8());
   }
   static QString Cell(const frmMain& w, int row, int col) { return w.MSFlexGrid1->TextMatrix(row, col); }
 };
@@ -218,6 +240,50 @@ TEST_F(PhotoMailDialogTest, AddModeWritesIntoTheEntriesThemselves) {
   EXPECT_EQ(w.MSFlexGrid1->Rows(), 4);
   EXPECT_EQ(Cell(w, 2, 9), u"b@"_qs + kDocomoPhoto);
   EXPECT_EQ(CardData(3, SlotMail1, PartValue), u"");
+}
+
+TEST_F(PhotoMailDialogTest, WithoutDomainsCreateSaysWhereToSetThemAndChangesNothing) {
+  frmMain& w = List(3);
+  ClearAllSettings();
+  Generate([](frmSyame& f) {
+    f.btnOk_Click();
+    EXPECT_TRUE(f.isVisible());
+    f.optAdd->click();
+    f.btnOk_Click();
+    EXPECT_TRUE(f.isVisible());
+  });
+  const auto calls = ui->CallsOf(RecordingUi::Kind::MessageBox);
+  ASSERT_EQ(calls.size(), 2u);  // no confirmation was asked
+  EXPECT_EQ(calls[0].text, MissingText(u"\r　DoCoMo → DocomoDomain\r　au/Tu-ka → AuDomain\r　vodafone → VodafoneDomain"
+                                       u"\r　ﾊﾟｿｺﾝ → ProviderSuffix"_qs));
+  EXPECT_EQ(calls[0].title, u"エラー");
+  EXPECT_EQ(calls[0].icon, MsgIcon::Critical);
+  EXPECT_EQ(calls[0].buttons, MsgButtons::OK);
+  EXPECT_EQ(calls[1].text, MissingText(u"\r　DoCoMo → DocomoDomain"_qs));  // mode add needs DoCoMo's only
+  EXPECT_EQ(DirtyFlag, u"0");
+  EXPECT_EQ(w.MSFlexGrid1->Rows(), 4);
+  EXPECT_FALSE(CardData.HasMemoryNo(4));
+  EXPECT_EQ(CardData(2, SlotMail2, PartValue), u"");
+}
+
+TEST_F(PhotoMailDialogTest, OnlyTheTickedCarriersNeedADomain) {
+  frmMain& w = List(3);
+  GiveDomains(u"dcm.example"_qs, u"au.example"_qs, {}, {});
+  Generate([](frmSyame& f) {
+    f.chkVoda->setChecked(false);
+    f.btnOk_Click();  // ﾊﾟｿｺﾝ is still ticked
+    EXPECT_TRUE(f.isVisible());
+    f.chkPc->setChecked(false);
+    f.btnOk_Click();
+  }, {MsgAnswer::Yes});
+  const auto messages = ui->Messages();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0], MissingText(u"\r　ﾊﾟｿｺﾝ → ProviderSuffix"_qs));
+  EXPECT_EQ(messages[1], kNewQuestion);
+  ASSERT_EQ(w.MSFlexGrid1->Rows(), 6);
+  EXPECT_EQ(Cell(w, 4, 8), u"b@dcm.example");
+  EXPECT_EQ(Cell(w, 5, 8), u"c@au.example");
+  EXPECT_EQ(DirtyFlag, u"1");
 }
 
 }  // namespace

@@ -12,10 +12,19 @@ const QString kDocomo = S(DocomoMailDomain);
 const QString kAu = S(AuMailDomain);
 const QString kVoda = S(VodafoneMailDomain);
 const QString kProvider = S(ProviderDomainSuffix);
-const QString kDocomoPhoto = S(DocomoPhotoMailDomain);
-const QString kAuPhoto = S(AuPhotoMailDomain);
-const QString kVodaPhoto = S(VodafonePhotoMailDomain);
-const QString kProviderPhoto = S(ProviderPhotoMailSuffix);
+// The photo-mail domains as a user would give them (the tests' own values).
+const QString kDocomoPhoto = u"dcm-photo.example"_qs;
+const QString kAuPhoto = u"au-photo.example"_qs;
+const QString kVodaPhoto = u"vf-photo.example"_qs;
+const QString kProviderPhoto = u".isp-photo.example"_qs;
+const PhotoMailDomains kDomains{kDocomoPhoto, kAuPhoto, kVodaPhoto, kProviderPhoto};
+
+// All carriers ticked, the rules off, every domain given.
+PhotoMailOptions Options() {
+  PhotoMailOptions o;
+  o.domains = kDomains;
+  return o;
+}
 
 class PhotoMailTest : public ::testing::Test {
  protected:
@@ -70,7 +79,7 @@ TEST(PhotoMailRulesTest, TheFirstRuleWhoseConditionHoldsDecides) {
       {u"a@b@"_qs + kDocomo, all, {}, u""},
   };
   for (const auto& c : cases) {
-    const auto got = MakePhotoMailAddress(c.in, c.filter);
+    const auto got = MakePhotoMailAddress(c.in, c.filter, kDomains);
     if (c.out.isEmpty()) {
       EXPECT_FALSE(got.has_value()) << c.in.toStdString() << " gave " << got->value.toStdString();
     } else {
@@ -79,9 +88,43 @@ TEST(PhotoMailRulesTest, TheFirstRuleWhoseConditionHoldsDecides) {
       EXPECT_EQ(got->params, S(c.params));
     }
   }
+  // A carrier whose photo-mail domain is not given yields nothing, ticked or not.
+  const QString carrierAddresses[] = {u"a@"_qs + kDocomo, u"a@"_qs + kAu, u"a@t."_qs + kVoda,
+                                      u"a@nifty"_qs + kProvider};
+  for (int i = 0; i < 4; ++i) {
+    PhotoMailDomains d = kDomains;
+    QString* given[] = {&d.docomo, &d.au, &d.vodafone, &d.providerSuffix};
+    given[i]->clear();
+    for (int j = 0; j < 4; ++j) {
+      EXPECT_EQ(MakePhotoMailAddress(carrierAddresses[j], all, d).has_value(), i != j)
+          << carrierAddresses[j].toStdString() << " without domain " << i;
+    }
+  }
   EXPECT_EQ(MailDomainPart(u"a@b@c"_qs), u"b");
   EXPECT_EQ(MailDomainPart(u"a@b"_qs), u"b");
   EXPECT_EQ(MailDomainPart(u"ab"_qs), u"");
+}
+
+TEST(PhotoMailRulesTest, MissingDomainsAreThoseOfTickedCarriersNotGiven) {
+  const PhotoMailDomains none;
+  const PhotoMailDomains auOnly{{}, kAuPhoto, {}, {}};
+  const struct {
+    CarrierFilter ticked;
+    const PhotoMailDomains& domains;
+    CarrierFilter missing;
+  } cases[] = {
+      {{true, true, true, true}, none, {true, true, true, true}},
+      {{true, true, true, true}, kDomains, {false, false, false, false}},
+      {{true, true, false, true}, auOnly, {true, false, false, true}},
+      {{false, false, false, false}, none, {false, false, false, false}},
+  };
+  for (const auto& c : cases) {
+    const CarrierFilter m = MissingPhotoMailDomains(c.ticked, c.domains);
+    EXPECT_EQ(m.docomo, c.missing.docomo);
+    EXPECT_EQ(m.au, c.missing.au);
+    EXPECT_EQ(m.vodafone, c.missing.vodafone);
+    EXPECT_EQ(m.pc, c.missing.pc);
+  }
 }
 
 TEST_F(PhotoMailTest, NewEntryKeepsTheSourceButItsNumbersAndAddresses) {
@@ -93,7 +136,7 @@ TEST_F(PhotoMailTest, NewEntryKeepsTheSourceButItsNumbersAndAddresses) {
   CardData(1, SlotPersonal, PartValue) = u"memo"_qs;
   FreeMemNo = 11;
 
-  PhotoMailOptions o;
+  PhotoMailOptions o = Options();
   EXPECT_EQ(BuildPhotoMailEntry(1, o), 3);
   EXPECT_EQ(EditBuf(SlotMemoryNo, PartValue), u"11");
   EXPECT_EQ(EditBuf(SlotRenumberMark, PartValue), u"");
@@ -118,7 +161,7 @@ TEST_F(PhotoMailTest, NewEntryKeepsTheSourceButItsNumbersAndAddresses) {
 
 TEST_F(PhotoMailTest, AddressesFillTheMailSlotsFromTheFirstUpward) {
   Entry(1, u"10"_qs, {QString(), u"x@example.com"_qs, u"c@"_qs + kAu});
-  EXPECT_EQ(BuildPhotoMailEntry(1, PhotoMailOptions{}), 1);
+  EXPECT_EQ(BuildPhotoMailEntry(1, Options()), 1);
   EXPECT_EQ(EditBuf(SlotMail1, PartValue), u"c@"_qs + kAuPhoto);
   EXPECT_EQ(EditBuf(SlotMail2, PartValue), u"");
 }
@@ -126,7 +169,7 @@ TEST_F(PhotoMailTest, AddressesFillTheMailSlotsFromTheFirstUpward) {
 TEST_F(PhotoMailTest, NameAndReadingRulesWrapTheSourceTexts) {
   Entry(1, u"10"_qs, {u"a@"_qs + kDocomo});
   CardData(1, SlotKana, PartValue).clear();
-  PhotoMailOptions o;
+  PhotoMailOptions o = Options();
   o.name = {false, u"写)"_qs, u"(写"_qs};
   BuildPhotoMailEntry(1, o);
   EXPECT_EQ(EditBuf(SlotName, PartValue), u"名前1");  // off: the texts are ignored
@@ -145,7 +188,7 @@ TEST_F(PhotoMailTest, NewEntriesFollowTheListWithTheLowestFreeNumbers) {
   CardData(5, SlotMail1, PartValue) = u"b@t."_qs + kVoda;
   CardData(9, SlotMail3, PartValue) = u"c@"_qs + kAu;
   int added = 0;
-  PhotoMailOptions options;
+  PhotoMailOptions options = Options();
   options.carriers = {true, true, true, false};
   const PhotoMailRun run = CreatePhotoMailEntries(10, options, [&added] { ++added; });
   EXPECT_EQ(run.end, PhotoMailEnd::Finished);
@@ -167,7 +210,7 @@ TEST_F(PhotoMailTest, StopsAtTheEntryLimitKeepingWhatItMade) {
   for (int e = 1; e <= 999; ++e) Entry(e, e < 990 ? QString::number(9 + e) : u"9999"_qs, {});
   CardData(3, SlotMail1, PartValue) = u"a@"_qs + kDocomo;
   CardData(4, SlotMail1, PartValue) = u"b@"_qs + kDocomo;
-  const PhotoMailRun run = CreatePhotoMailEntries(999, PhotoMailOptions{});
+  const PhotoMailRun run = CreatePhotoMailEntries(999, Options());
   EXPECT_EQ(run.end, PhotoMailEnd::EntryLimit);
   EXPECT_EQ(run.added, 1);
   EXPECT_EQ(CardData(1000, SlotName, PartValue), u"名前3");
@@ -178,7 +221,7 @@ TEST_F(PhotoMailTest, StopsWhenNoMemoryNumberIsLeftRatherThanReuseOne) {
   for (int e = 1; e <= 990; ++e) Entry(e, QString::number(9 + e), {});
   CardData(1, SlotMail1, PartValue) = u"a@"_qs + kDocomo;
   FreeMemNo = 500;
-  const PhotoMailRun run = CreatePhotoMailEntries(990, PhotoMailOptions{});
+  const PhotoMailRun run = CreatePhotoMailEntries(990, Options());
   EXPECT_EQ(run.end, PhotoMailEnd::NoFreeMemoryNo);
   EXPECT_EQ(run.added, 0);
   EXPECT_FALSE(CardData.HasMemoryNo(991));
@@ -193,7 +236,12 @@ TEST_F(PhotoMailTest, AddToExistingUsesTheFirstDocomoAddressAndTheFirstFreeSlot)
   Entry(5, u"14"_qs, {QString(), QString(), u"g@"_qs + kDocomo});            // the third is never a source
   Entry(6, u"15"_qs, {u"h@x."_qs + kDocomo, u"i@"_qs + kDocomo});            // the first that qualifies
   Entry(8, u"17"_qs, {u"j@"_qs + kDocomo});                                  // after the end of the list
-  EXPECT_EQ(AddPhotoMailToExisting(), 3);
+  // Without a DoCoMo photo-mail domain nothing is written.
+  PhotoMailDomains noDocomo = kDomains;
+  noDocomo.docomo.clear();
+  EXPECT_EQ(AddPhotoMailToExisting(noDocomo), 0);
+  EXPECT_EQ(CardData(1, SlotMail2, PartValue), u"");
+  EXPECT_EQ(AddPhotoMailToExisting(kDomains), 3);
   EXPECT_EQ(CardData(1, SlotMail2, PartValue), u"a@"_qs + kDocomoPhoto);
   EXPECT_EQ(CardData(1, SlotMail2, PartName), u"EMAIL");
   EXPECT_EQ(CardData(1, SlotMail2, PartParams), u"CELL");
@@ -204,7 +252,7 @@ TEST_F(PhotoMailTest, AddToExistingUsesTheFirstDocomoAddressAndTheFirstFreeSlot)
   EXPECT_EQ(CardData(6, SlotMail3, PartValue), u"i@"_qs + kDocomoPhoto);
   EXPECT_EQ(CardData(8, SlotMail2, PartValue), u"");
   // A second run adds another copy where a slot is still free.
-  EXPECT_EQ(AddPhotoMailToExisting(), 2);
+  EXPECT_EQ(AddPhotoMailToExisting(kDomains), 2);
   EXPECT_EQ(CardData(1, SlotMail3, PartValue), u"a@"_qs + kDocomoPhoto);
   EXPECT_EQ(CardData(2, SlotMail3, PartValue), u"b@"_qs + kDocomoPhoto);
 }

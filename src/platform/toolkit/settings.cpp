@@ -23,3 +23,7 @@ void SaveSetting(const QString& appName, const QString& section, const QString& 
   s.endGroup();
   s.sync();
 }
+
+QString SettingsFileName(const QString& appName) {
+  return QSettings(QSettings::IniFormat, QSettings::UserScope, appName, appName).fileName();
+}

@@ -11,3 +11,6 @@
 QString GetSetting(const QString& appName, const QString& section, const QString& key,
                    const QString& defaultValue = {});
 void SaveSetting(const QString& appName, const QString& section, const QString& key, const QString& value);
+
+// The full path of the store's file, for telling the user where a setting goes.
+QString SettingsFileName(const QString& appName);

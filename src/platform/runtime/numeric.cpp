@@ -13,14 +13,15 @@
 namespace {
 
 // Where the first significant digit of a plain decimal form stands, as a power
-// of ten: 0 for "5", 2 for "500", -3 for "0.005", exponent included. The form
-// holds at least one digit that is not zero; the exponent's digits are
-// counted saturating, so a form with thousands of them cannot overflow here.
+// of ten: 0 for "5", 2 for "500", -3 for "0.005", exponent included; a form
+// that is all zeros counts as small. The exponent's digits are counted
+// saturating, so a form with thousands of them cannot overflow here.
 long long LeadingPower(std::string_view form) {
   const std::size_t e = std::min(form.find('e'), form.size());
   const std::string_view mantissa = form.substr(0, e);
   const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
   const std::size_t first = mantissa.find_first_of("123456789");
+  if (first == std::string_view::npos) return -1;
   long long power = first < point ? static_cast<long long>(point - first) - 1
                                   : -static_cast<long long>(first - point);
   if (e < form.size()) {

@@ -1,4 +1,12 @@
 #include <gtest/gtest.h>
+#include <locale.h>
+#include <stdlib.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
 
 #include "checked_array.h"
 #include "decimal_comma_locale.h"
@@ -41,6 +49,51 @@ TEST(NumericTest, TheSameUnderADecimalCommaLocale) {
   EXPECT_FLOAT_EQ(ToSingle(u"10.5"), 10.5f);
   EXPECT_EQ(SingleToText(10.5f), u"10.5");
   EXPECT_EQ(SingleToText(0.015f), u"0.015");
+}
+
+// A random form the numeric test accepts: sign, digits with or without a
+// point, and an exponent from small to far outside the range of a double.
+std::string RandomForm(std::mt19937& rng) {
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  auto digits = [&](int count) {
+    std::string d;
+    for (int i = 0; i < count; ++i) d += static_cast<char>('0' + pick(0, 9));
+    return d;
+  };
+  std::string form;
+  if (const int sign = pick(0, 3); sign == 1) form += '-';
+  else if (sign == 2) form += '+';
+  const std::string whole = digits(pick(0, 22));
+  form += whole;
+  if (whole.empty() || pick(0, 1)) form += '.' + digits(pick(whole.empty() ? 1 : 0, 22));
+  if (pick(0, 2)) {
+    form += pick(0, 1) ? 'e' : 'E';
+    if (const int sign = pick(0, 2); sign == 1) form += '-';
+    else if (sign == 2) form += '+';
+    form += std::to_string(pick(0, 3) ? pick(0, 30) : pick(280, 360));
+  }
+  return form;
+}
+
+// glibc's strtod in the C locale is the reference: every form must read to
+// the very same double, or be refused where that gives no finite number.
+TEST(NumericTest, ReadsWhatStrtodReadsInTheCLocale) {
+  const locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
+  ASSERT_NE(c, nullptr);
+  std::mt19937 rng(20240612);
+  for (int k = 0; k < 20000; ++k) {
+    const std::string form = RandomForm(rng);
+    SCOPED_TRACE(form);
+    const double expected = strtod_l(form.c_str(), nullptr, c);
+    const auto v = ReadNumber(QString::fromLatin1(form));
+    if (!std::isfinite(expected)) {
+      EXPECT_FALSE(v.has_value());
+      continue;
+    }
+    ASSERT_TRUE(v.has_value());
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(*v), std::bit_cast<std::uint64_t>(expected));
+  }
+  freelocale(c);
 }
 
 TEST(NumericTest, RejectsEverythingElse) {

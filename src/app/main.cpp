@@ -11,11 +11,17 @@
 
 
 int main(int argc, char** argv) {
-  // Taken before Qt looks at the arguments: Qt removes the ones it knows, and
-  // a file named "-reverse" would otherwise vanish.
   CmdLine = CommandLineText(argc, argv);
 
-  QApplication app(argc, argv);
+  // The program has no options: everything after its name is the file. Qt
+  // sees only the name, so a file called "-reverse" or "-style" is opened (or
+  // refused) as a file and never mirrors the window or changes its style.
+  // The platform and style can still be chosen through Qt's environment
+  // variables (QT_QPA_PLATFORM, QT_STYLE_OVERRIDE, ...).
+  char fallbackName[] = "pelorin";
+  char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr};
+  int qtArgc = 1;
+  QApplication app(qtArgc, qtArgv);
   QApplication::setApplicationName(u"Pelorin"_qs);
 
   // Qt's own button texts (はい, いいえ, キャンセル) in Japanese.

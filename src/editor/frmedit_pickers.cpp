@@ -13,6 +13,7 @@ namespace {
 
 const QString kPictureNotice = u"携帯本体のﾋﾟｸﾁｬｰﾌｫﾙﾀﾞと同じ画像の入ったﾌｫﾙﾀﾞを　　　"_qs;
 const QString kToneNotice = u"携帯本体のﾃﾞｰﾀﾌｫﾙﾀﾞと同じﾌｧｲﾙの入ったﾌｫﾙﾀﾞを　　　"_qs;
+const QString kSemicolonRefused = u"ﾌｧｲﾙ名に「;」を含むﾌｧｲﾙは選択できません。　　　"_qs;
 const QString kPictureFilter = u"ピクチャ (*.jpg;*.png)|*.jpg;*.png"_qs;
 
 struct ToneKindFiles {
@@ -51,8 +52,12 @@ QString frmEdit::PickFile(const QString& notice, const QString& initDir, const Q
   r.initDir = initDir;
   r.owner = this;
   const QString path = Ui().OpenFileDialog(r);
-  // A name with ";" cannot be stored: it would split the option value.
-  if (SplitPath(path).second.contains(u';')) return {};
+  // A name with ";" cannot be stored: it would split the option value and
+  // shift the fields after it. Say so, or the pick looks ignored.
+  if (SplitPath(path).second.contains(u';')) {
+    MsgBox(kSemicolonRefused, MsgButtons::OK, MsgIcon::Critical, u"エラー"_qs);
+    return {};
+  }
   return path;
 }
 

@@ -4,6 +4,6 @@
 #include <QString>
 
 // The whole argument text after the program's own name, the arguments joined
-// by one space, with every double quote removed. Called with the process's
-// own arguments before the toolkit removes the ones it knows.
+// by one space, with every double quote removed. The toolkit never sees
+// these arguments, so one that looks like a toolkit option is kept as text.
 QString CommandLineText(int argc, const char* const* argv);

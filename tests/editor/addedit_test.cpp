@@ -1,4 +1,5 @@
 // The main window's Add and Edit commands around the editor.
+#include "decimal_comma_locale.h"
 #include "editor_fixture.h"
 
 namespace {
@@ -70,6 +71,21 @@ TEST_F(AddEditTest, AddThenOkAppendsTheRowSelectedAcrossAllColumns) {
   EXPECT_EQ(Cell(4, 3), u"追加");
   EXPECT_EQ(w.StatusBar1->PanelText(1), u"全 4 件");
   EXPECT_EQ(CardData(4, SlotSentFolder, PartValue), u"OFF;0");
+}
+
+// "1.2e1" is memory number 12 in every locale, also once the QApplication
+// has taken one whose decimal sign is a comma.
+TEST_F(AddEditTest, AddOffersTheSameFreeNumberUnderADecimalCommaLocale) {
+  DecimalCommaLocale comma;
+  SKIP_WITHOUT_DECIMAL_COMMA(comma);
+  frmMain& w = Main(u"SH53"_qs, 3);
+  CardData(3, SlotMemoryNo, PartValue) = u"1.2e1"_qs;
+  w.Grid_refresh();
+  Drive([](frmEdit& f) {
+    EXPECT_EQ(f.txtMdno->Text(), u"13");
+    f.Command2->click();
+  });
+  w.mnuAdd_Click();
 }
 
 TEST_F(AddEditTest, AddThenCancelAppendsNothingUnlessAnEntryLayBeyondTheRows) {

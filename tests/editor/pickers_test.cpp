@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <functional>
+
 #include "editor_fixture.h"
 #include "modpng.h"
 #include "ruvi.h"
@@ -119,12 +121,63 @@ TEST_F(PickersTest, ToneKindsChooseTheirFolderFilterAndSetting) {
 
   ui->ClearCalls();
   f->opt_mfolder(1)->SetValue(true);
-  ui->AnswerFile(Folder() + u"a;b.mp4"_qs);  // a name that would split the stored value
+  ui->AnswerFile(Folder() + u"a.mp4"_qs);
   f->Command5->click();
   ASSERT_EQ(ui->Calls().size(), 1u) << "no notice once the music folder is known";
   EXPECT_EQ(ui->Calls()[0].filter, u"ｵｰﾃﾞｨｵ (*.mp4;*.mp4.HUF)|*.mp4;*.mp4.HUF");
-  EXPECT_EQ(f->Text1->Text(), u"");
-  EXPECT_EQ(AudioPath, u"");
+  EXPECT_EQ(f->Text1->Text(), u"a.mp4");
+  EXPECT_EQ(AudioPath, Folder());
+}
+
+// A ";" in the name would split the stored option value and shift the fields
+// after it: the pick is refused with a message, and the field, the folder and
+// its setting stay as they were. A ";" in the folder is no harm.
+TEST_F(PickersTest, ANameWithASemicolonIsRefusedWithAMessage) {
+  const struct {
+    const char* name;
+    std::function<QPushButton*(frmEdit&)> button;
+    std::function<QString(frmEdit&)> field;
+    QString* folder;
+    QString key;
+  } cases[] = {
+      {"picture", [](frmEdit& f) { return f.Command3; }, [](frmEdit& f) { return f.Text4->Text(); }, &ImagePath,
+       u"ImagePath"_qs},
+      {"call tone", [](frmEdit& f) { return f.Command4; }, [](frmEdit& f) { return f.cmbRing2->Text(); },
+       &MusicPath, u"MusicPath"_qs},
+      {"mail tone", [](frmEdit& f) { return f.Command5; }, [](frmEdit& f) { return f.Text1->Text(); },
+       &MusicPath, u"MusicPath"_qs},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearAllSettings();
+    ImagePath = MusicPath = Folder() + u"known/"_qs;  // no notice before the dialog
+    auto f = Open();
+    QPushButton* button = c.button(*f);
+    ui->AnswerFile(Folder() + u"first.png"_qs);
+    button->click();
+    const QString before = c.field(*f);
+    ASSERT_EQ(before, u"first.png");
+    const QString folderBefore = *c.folder;
+
+    ui->ClearCalls();
+    ui->AnswerFile(Folder() + u"other/a;b.png"_qs);
+    button->click();
+    ASSERT_EQ(ui->Calls().size(), 2u);
+    EXPECT_EQ(ui->Calls()[0].kind, RecordingUi::Kind::OpenFile);
+    EXPECT_EQ(ui->Calls()[1].text, u"ﾌｧｲﾙ名に「;」を含むﾌｧｲﾙは選択できません。　　　");
+    EXPECT_EQ(ui->Calls()[1].title, u"エラー");
+    EXPECT_EQ(ui->Calls()[1].icon, MsgIcon::Critical);
+    EXPECT_EQ(c.field(*f), before);
+    EXPECT_EQ(*c.folder, folderBefore);
+    EXPECT_EQ(Setting(c.key), folderBefore);
+
+    ui->ClearCalls();
+    ui->AnswerFile(Folder() + u"a;b/second.png"_qs);
+    button->click();
+    EXPECT_EQ(ui->Calls().size(), 1u) << "no message";
+    EXPECT_EQ(c.field(*f), u"second.png");
+    EXPECT_EQ(*c.folder, Folder() + u"a;b/"_qs);
+  }
 }
 
 TEST_F(PickersTest, TheLoadShowsAnEntrysPictureFromThePictureFolderOnly) {

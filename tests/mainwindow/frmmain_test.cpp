@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "com_object.h"
+#include "decimal_comma_locale.h"
 #include "formgeometry.h"
 #include "mainwindow_fixture.h"
 #include "store.h"
@@ -180,6 +181,20 @@ TEST_F(FrmMainTest, FontChangeStoresTheFontAndRestoresStartUpWidths) {
   frmMain& again = LoadedWindow();
   EXPECT_EQ(again.MSFlexGrid1->font().pointSizeF(), 10.5);
   EXPECT_TRUE(again.MSFlexGrid1->font().bold());
+}
+
+// A QApplication sets the process locale from the desktop's; where decimals
+// are written with a comma a stored "10.5" must still come back as 10.5.
+TEST_F(FrmMainTest, FontSizeReadsAndWritesTheSameUnderADecimalCommaLocale) {
+  DecimalCommaLocale comma;
+  SKIP_WITHOUT_DECIMAL_COMMA(comma);
+  SetSetting(u"FontSize"_qs, u"10.5"_qs);
+  frmMain& w = LoadedWindow();
+  EXPECT_TRUE(ui->Messages().empty());
+  EXPECT_EQ(w.MSFlexGrid1->font().pointSizeF(), 10.5);
+  ui->AnswerFont(FontChoice{u"Noto Sans CJK JP"_qs, 12.5, false, false});
+  w.Font_Change();
+  EXPECT_EQ(Setting(u"FontSize"_qs), u"12.5");
 }
 
 TEST_F(FrmMainTest, ABadStoredValueStopsTheLoadButLeavesAUsableWindow) {

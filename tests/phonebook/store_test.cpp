@@ -132,6 +132,7 @@ TEST_F(StoreTest, GetFreeMemNoFindsTheLowestFreeNumber) {
       {"10.7 blocks 10", {u"10.7"}, 11},
       {"1500 and a word are passed over", {u"1500", u"abc", u"10"}, 11},
       {"padded and signed numbers count", {u" 10 ", u"+11"}, 12},
+      {"an exponent form counts", {u"10", u"11", u"1.2e1"}, 13},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -22,7 +22,8 @@ inline constexpr std::int32_t kReadFailed = -4;
 inline constexpr std::int32_t kCreateFailed = -5;
 // Writing the file failed.
 inline constexpr std::int32_t kWriteFailed = -6;
-// A size given to a growing operation (or a line length) is 0.
+// A size given to a growing operation (or a line length) is 0, or the slot
+// to grow is empty and so holds no block of the size given.
 inline constexpr std::int32_t kZeroSize = -7;
 // A character after the escape prefix is not a hexadecimal digit.
 inline constexpr std::int32_t kNotHexDigit = -8;

@@ -152,7 +152,9 @@ std::int32_t CVarnel::Smalloc(unsigned char** slot, std::uint32_t size) {
 
 std::int32_t CVarnel::Srealloc(unsigned char** slot, std::uint32_t oldSize,
                                std::uint32_t addSize) {
-  if (oldSize == 0 || addSize == 0) return kZeroSize;
+  // An empty slot holds no bytes to keep, whatever oldSize claims: growing
+  // it would hand back bytes nobody wrote.
+  if (oldSize == 0 || addSize == 0 || *slot == nullptr) return kZeroSize;
   const std::uint64_t total = std::uint64_t{oldSize} + addSize;
   if (total > kMaxBlock) return kNoMemory;
   void* block = std::realloc(*slot, static_cast<std::size_t>(total));
@@ -164,7 +166,7 @@ std::int32_t CVarnel::Srealloc(unsigned char** slot, std::uint32_t oldSize,
 
 std::int32_t CVarnel::SmemAdd(unsigned char** slot, std::uint32_t pos, const unsigned char* src,
                               std::uint32_t len) {
-  if (pos == 0 || len == 0) return kZeroSize;
+  if (pos == 0 || len == 0 || *slot == nullptr) return kZeroSize;
   const std::uint64_t size = std::uint64_t{pos} + len;
   if (size > kMaxCount) return kNoMemory;
   const std::int32_t r = Srealloc(slot, pos, len);
@@ -175,7 +177,8 @@ std::int32_t CVarnel::SmemAdd(unsigned char** slot, std::uint32_t pos, const uns
 
 std::int32_t CVarnel::SmemAddChar(unsigned char** slot, std::uint32_t pos, const char* str,
                                   std::uint32_t len) {
-  if (pos == 0 || len == 0) return kZeroSize;
+  // An empty slot has no last byte to look at.
+  if (pos == 0 || len == 0 || *slot == nullptr) return kZeroSize;
   // The result is at least pos + len - 2; refuse what cannot fit before
   // reading either last byte.
   if (std::uint64_t{pos} + len - 2 > kMaxCount) return kNoMemory;

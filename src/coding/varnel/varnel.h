@@ -52,14 +52,16 @@ class VARNEL_API CVarnel {
   // size zero bytes (size 0 leaves the slot empty): 0 or -2 with the slot empty.
   std::int32_t Smalloc(unsigned char** slot, std::uint32_t size);
   // Grows a block of oldSize bytes by addSize zero bytes: 0; -7 when either
-  // is 0, -2 when out of memory; the slot is unchanged on failure.
+  // is 0 or the slot is empty, -2 when out of memory; the slot is unchanged on
+  // failure.
   std::int32_t Srealloc(unsigned char** slot, std::uint32_t oldSize, std::uint32_t addSize);
-  // Appends len bytes to a block of pos bytes: the new size, or -7, -2.
+  // Appends len bytes to a block of pos bytes: the new size, or -7 (also for
+  // an empty slot), -2.
   std::int32_t SmemAdd(unsigned char** slot, std::uint32_t pos, const unsigned char* src,
                        std::uint32_t len);
   // Appends a chunk of len bytes to the text in a block of pos bytes so that
-  // the block ends with exactly one terminator: the text's new length, or -7,
-  // -2.
+  // the block ends with exactly one terminator: the text's new length, or -7
+  // (also for an empty slot), -2.
   std::int32_t SmemAddChar(unsigned char** slot, std::uint32_t pos, const char* str,
                            std::uint32_t len);
   // Releases the slot's block; the slot becomes null.

@@ -107,6 +107,29 @@ TEST(BufferSlots, AppendTextEndsWithOneTerminator) {
   }
 }
 
+// A size above 0 with an empty slot claims bytes that are not there: growing
+// would read before the block or hand back bytes nobody wrote.
+TEST(BufferSlots, GrowingAnEmptySlotIsRefused) {
+  const struct {
+    const char* name;
+    std::function<std::int32_t(CVarnel&, unsigned char**)> call;
+  } cases[] = {
+      {"Srealloc", [](CVarnel& v, unsigned char** s) { return v.Srealloc(s, 5, 2); }},
+      {"SmemAdd", [](CVarnel& v, unsigned char** s) { return v.SmemAdd(s, 4, U("xyz"), 3); }},
+      {"SmemAddChar", [](CVarnel& v, unsigned char** s) { return v.SmemAddChar(s, 3, "ab", 2); }},
+      {"SmemAddChar, a terminated chunk", [](CVarnel& v, unsigned char** s) {
+         return v.SmemAddChar(s, 1, "\0", 1);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CVarnel v;
+    Slot s;
+    EXPECT_EQ(c.call(v, &s), kZeroSize);
+    EXPECT_EQ(s.p, nullptr);
+  }
+}
+
 // Sizes that wrap in 32 bits are refused before anything is allocated or
 // touched; the pointers below are never read.
 TEST(BufferSlots, SizesThatDoNotFitAreOutOfMemory) {

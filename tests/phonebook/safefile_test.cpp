@@ -7,6 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <optional>
+
+#include "faults.h"
 #include "runtime_error.h"
 #include "safefile.h"
 
@@ -77,7 +81,21 @@ TEST_F(SafeFileTest, KeepsPermissionsAndLinks) {
   ASSERT_EQ(ReplaceAndCatch(link, "through the link"), 0);
   EXPECT_TRUE(QFileInfo(link).isSymLink());
   EXPECT_EQ(ReadAll(p), QByteArray("through the link"));
-  ExpectOnlyEntries({"book.vcf", "link.vcf"});
+
+  // A link to a link to a file that is not there yet makes that file.
+  const QString second = Path("second.vcf");
+  ASSERT_TRUE(QFile::link(u"new.vcf"_qs, second));
+  ASSERT_TRUE(QFile::link(second, Path("first.vcf")));
+  ASSERT_EQ(ReplaceAndCatch(Path("first.vcf"), "made"), 0);
+  EXPECT_EQ(ReadAll(Path("new.vcf")), QByteArray("made"));
+  EXPECT_TRUE(QFileInfo(Path("first.vcf")).isSymLink());
+
+  // Links in a circle lead nowhere: nothing is written.
+  ASSERT_TRUE(QFile::link(Path("loop2"), Path("loop1")));
+  ASSERT_TRUE(QFile::link(Path("loop1"), Path("loop2")));
+  EXPECT_EQ(ReplaceAndCatch(Path("loop1"), "x"), ErrPathFileAccess);
+  EXPECT_TRUE(QFileInfo(Path("loop1")).isSymLink());
+  ExpectOnlyEntries({"book.vcf", "link.vcf", "first.vcf", "second.vcf", "new.vcf", "loop1", "loop2"});
 }
 
 // Failures that every user meets, root included: the old file stays as it was.
@@ -130,6 +148,80 @@ TEST_F(SafeFileTest, RefusedPermissionIsErrorSeventy) {
   EXPECT_EQ(ReadAll(inside), QByteArray("kept too"));
   EXPECT_EQ(QDir(locked).entryList(QDir::Files | QDir::Hidden), QStringList{"book.vcf"});
   ::chmod(QFile::encodeName(locked).constData(), 0755);
+}
+
+// A write that fails at any step, below and above the size Qt buffers
+// (16 KB), leaves the old file byte for byte and no temporary file; the
+// failures come from the kernel (a file size limit) or from the system calls
+// made to fail.
+TEST_F(SafeFileTest, AWriteThatFailsAtAnyStepKeepsTheOldFile) {
+  using faults::Call;
+  struct Case {
+    const char* what;
+    std::optional<Call> call;  // none: the kernel's file size limit
+    int error;
+    double at;  // fraction of the content written before the failure
+    int number;
+  } cases[] = {
+      {"file size limit, nothing fits", std::nullopt, 0, 0.0, ErrDiskFull},
+      {"file size limit, half fits", std::nullopt, 0, 0.5, ErrDiskFull},
+      {"disk full half-way", Call::Write, ENOSPC, 0.5, ErrDiskFull},
+      {"quota exceeded at once", Call::Write, EDQUOT, 0.0, ErrDiskFull},
+      {"sync fails", Call::FileSync, EIO, 1.0, ErrPathFileAccess},
+      {"close reports the disk full", Call::Close, ENOSPC, 1.0, ErrDiskFull},
+      {"rename fails", Call::Rename, EIO, 1.0, ErrPathFileAccess},
+  };
+  const QString p = Path("book.vcf");
+  for (const qsizetype size : {qsizetype{2000}, qsizetype{40000}}) {
+    QByteArray content(size, 'n');
+    content.replace(0, 9, "BEGIN:NEW");
+    const QByteArray old = QByteArray(size * 3 / 2, 'o') + "END:OLD";
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(size) + " bytes");
+      WriteRaw(p, old);
+      const auto before = static_cast<rlim_t>(c.at * static_cast<double>(size));
+      int number = 0;
+      if (c.call) {
+        faults::Injection fault(*c.call, dir_.path().toStdString(), c.error, static_cast<long long>(before));
+        number = ReplaceAndCatch(p, content);
+        EXPECT_GE(fault.Hits(), 1);
+      } else {
+        faults::FileSizeLimit limit(before);
+        number = ReplaceAndCatch(p, content);
+      }
+      EXPECT_EQ(number, c.number);
+      EXPECT_TRUE(faults::FileHolds(p.toStdString(), old.toStdString()));
+      ExpectOnlyEntries({"book.vcf"});
+    }
+    // The same content is written whole once nothing fails, also when it
+    // just fits under the limit.
+    {
+      faults::FileSizeLimit limit(static_cast<rlim_t>(size));
+      ASSERT_EQ(ReplaceAndCatch(p, content), 0);
+    }
+    EXPECT_TRUE(faults::FileHolds(p.toStdString(), content.toStdString()));
+  }
+}
+
+// Past the rename the new file is whole and in place; a folder that cannot
+// be synced is still reported, since the change may not outlive a crash. A
+// file system that cannot sync at all is written without it.
+TEST_F(SafeFileTest, SyncFailuresAfterTheDataIsWhole) {
+  const QString p = Path("book.csv");
+  WriteRaw(p, "old");
+  {
+    faults::Injection fault(faults::Call::FolderSync, dir_.path().toStdString(), EIO);
+    EXPECT_EQ(ReplaceAndCatch(p, "new and whole"), ErrPathFileAccess);
+    EXPECT_EQ(fault.Hits(), 1);
+  }
+  EXPECT_EQ(ReadAll(p), QByteArray("new and whole"));
+  for (const int unsupported : {EINVAL, ENOTSUP}) {
+    faults::Injection fault(faults::Call::FileSync, dir_.path().toStdString(), unsupported);
+    EXPECT_EQ(ReplaceAndCatch(p, "written without a sync"), 0);
+    EXPECT_EQ(fault.Hits(), 1);
+  }
+  EXPECT_EQ(ReadAll(p), QByteArray("written without a sync"));
+  ExpectOnlyEntries({"book.csv"});
 }
 
 }  // namespace

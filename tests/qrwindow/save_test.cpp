@@ -6,6 +6,10 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <optional>
+
+#include "faults.h"
 
 #include "qr_decode.h"
 #include "qrwindow_fixture.h"
@@ -195,6 +199,59 @@ TEST_F(QrSaveTest, AFailedSaveIsReportedAndLeavesNoFile) {
   EXPECT_EQ(boxes[1].text, writeError);
   EXPECT_EQ(boxes[2].text, u"JPEG形式の保存に必要な libsavejpg.so を読み込めません．．．　　"_qs);
   for (const auto& b : boxes) EXPECT_EQ(b.title, u"エラー"_qs);
+}
+
+// Replacing a picture on a disk that fails at each step of the write: the old
+// picture stays byte for byte, no temporary file is left, the error is shown.
+// The JPEG is written by its own module, which the injected faults reach too.
+TEST_F(QrSaveTest, AWriteThatFailsKeepsTheOldPicture) {
+  using faults::Call;
+  struct Fault {
+    const char* what;
+    std::optional<Call> call;  // none: the kernel's file size limit
+    int error;
+    long long at;  // bytes written before the failure
+  } faultsTable[] = {
+      {"no room at all", std::nullopt, 0, 0},
+      {"room for 1000 bytes", std::nullopt, 0, 1000},
+      {"disk full after 1000 bytes", Call::Write, ENOSPC, 1000},
+      {"sync to disk fails", Call::FileSync, EIO, 0},
+      {"close reports the disk full", Call::Close, ENOSPC, 0},
+      {"rename fails", Call::Rename, EIO, 0},
+  };
+  const QString writeError = u"データ書き込み中にエラーが発生しました。　　　\r確認してもう一度やり直してください。　　"_qs;
+  const QByteArray old = QByteArray("an older picture\n").repeated(300);
+  frmMain& w = WindowWithEntries();
+  Open(w, 1, [&](frmQrcode& f) {
+    for (const char* name : {"qr.bmp", "qr.jpg"}) {
+      const QString path = Path(QString::fromLatin1(name));
+      for (const Fault& c : faultsTable) {
+        SCOPED_TRACE(std::string(name) + ", " + c.what);
+        {
+          QFile file(path);
+          ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+          ASSERT_EQ(file.write(old), old.size());
+        }
+        ui->ClearCalls();
+        ui->AnswerFile(path).Answer(MsgAnswer::Yes);
+        if (c.call) {
+          faults::Injection fault(*c.call, dir_.path().toStdString(), c.error, c.at);
+          f.cmdSave->click();
+          EXPECT_GE(fault.Hits(), 1);
+        } else {
+          faults::FileSizeLimit limit(static_cast<rlim_t>(c.at));
+          f.cmdSave->click();
+        }
+        EXPECT_TRUE(faults::FileHolds(path.toStdString(), old.toStdString()));
+        EXPECT_EQ(Files(), QStringList{QString::fromLatin1(name)});
+        const auto boxes = ui->CallsOf(RecordingUi::Kind::MessageBox);
+        ASSERT_EQ(boxes.size(), 2u);  // the overwrite question, then the error
+        EXPECT_EQ(boxes[1].text, writeError);
+        EXPECT_EQ(boxes[1].title, u"エラー"_qs);
+      }
+      ASSERT_TRUE(QFile::remove(path));
+    }
+  });
 }
 
 TEST_F(QrSaveTest, TheClipboardGetsTheWholeSymbolBox) {

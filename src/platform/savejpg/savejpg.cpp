@@ -1,22 +1,16 @@
 #include "savejpg.h"
 
-#include <fcntl.h>
-#include <limits.h>
 #include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <csetjmp>
-#include <cstdio>
+#include <cstdio>  // jpeglib.h needs FILE
 #include <cstring>
-#include <random>
-#include <string>
 #include <vector>
 
 #include <jpeglib.h>
 
 #include "devicecontext.h"
+#include "safewrite.h"
 
 namespace {
 
@@ -91,59 +85,6 @@ bool Encode(const std::vector<uint8_t>& rgb, int32_t width, int32_t height, int 
   return true;
 }
 
-bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-// Writes the bytes to a new file beside the target and renames it over the
-// target once it is complete. A link is followed to the file it names; an
-// existing file keeps its permissions; anything but a regular file is never
-// replaced.
-bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::string target = path;
-  struct stat st {};
-  bool exists = false;
-  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    char resolved[PATH_MAX];
-    if (::realpath(path.c_str(), resolved) != nullptr) target = resolved;
-  }
-  if (::stat(target.c_str(), &st) == 0) {
-    if (!S_ISREG(st.st_mode)) return false;
-    exists = true;
-  }
-  const std::size_t slash = target.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-
-  std::random_device rd;
-  std::string temp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(rd()));
-    temp = (slash == std::string::npos ? std::string() : folder) + "." + base + suffix;
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return false;
-  }
-  if (fd < 0) return false;
-  bool ok = WriteAll(fd, bytes);
-  if (ok && exists) ok = ::fchmod(fd, st.st_mode & 07777) == 0;
-  if (ok) ok = ::fsync(fd) == 0;
-  if (::close(fd) != 0) ok = false;
-  if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
-}
-
 }  // namespace
 
 extern "C" int32_t DCSavetoJPEG(intptr_t hdc, int32_t width, int32_t height, const char* path, uint8_t quality,
@@ -159,5 +100,6 @@ extern "C" int32_t DCSavetoJPEG(intptr_t hdc, int32_t width, int32_t height, con
 
   std::vector<uint8_t> jpeg;
   if (!Encode(RgbRows(*dc, width, height), width, height, q, jpeg)) return 0;
-  return ReplaceFile(path, jpeg) ? 1 : 0;
+  // Written as every file of the program is: complete or not at all.
+  return ReplaceFileAtomically(path, jpeg.data(), jpeg.size()) == 0 ? 1 : 0;
 }

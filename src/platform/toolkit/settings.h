@@ -2,8 +2,9 @@
 // an application name. A key that is absent reads as the given default (the
 // empty text unless given). Every write reaches the disk at once.
 //
-// The store is an INI file under $XDG_CONFIG_HOME/<application>/, written
-// with QSettings; keys are kept exactly as spelled.
+// The store is an INI file under $XDG_CONFIG_HOME/<application>/ in QSettings'
+// layout; keys are kept exactly as spelled. A write that cannot be completed
+// (a full disk) leaves the file as it was and reports nothing.
 #pragma once
 
 #include <QString>

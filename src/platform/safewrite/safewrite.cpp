@@ -1,0 +1,175 @@
+#include "safewrite.h"
+
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <string>
+
+namespace {
+
+constexpr int kMaxLinkDepth = 40;          // as the kernel allows in one path
+constexpr std::size_t kMaxChunk = 1 << 30;  // one write() call never asks for more
+constexpr std::size_t kMaxNamePart = 64;    // bytes of the target's name kept in the temporary name
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Follows `path` while it names a symbolic link. Returns 0 and the path of
+// what the last link names (which may not exist), or an errno value.
+int FollowLinks(const char* path, std::string& out) {
+  out = path;
+  for (int depth = 0;; ++depth) {
+    struct stat st {};
+    if (::lstat(out.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
+    if (!S_ISLNK(st.st_mode)) return 0;
+    if (depth == kMaxLinkDepth) return ELOOP;
+    std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+    for (;;) {
+      const ssize_t n = ::readlink(out.c_str(), target.data(), target.size());
+      if (n < 0) return errno;
+      if (static_cast<std::size_t>(n) < target.size()) {
+        target.resize(static_cast<std::size_t>(n));
+        break;
+      }
+      target.resize(target.size() * 2);  // the link changed meanwhile and grew
+    }
+    out = !target.empty() && target[0] == '/' ? target : FolderOf(out) + "/" + target;
+  }
+}
+
+// The first bytes of a file name, cut so that no UTF-8 sequence is split.
+std::string NamePart(const std::string& name) {
+  if (name.size() <= kMaxNamePart) return name;
+  std::size_t end = kMaxNamePart;
+  while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
+  return name.substr(0, end);
+}
+
+uint32_t RandomNumber() {
+  uint32_t value = 0;
+  if (::getrandom(&value, sizeof value, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof value)) return value;
+  // Without the kernel's random numbers the name only has to be new: O_EXCL
+  // refuses a name that is taken and another is tried.
+  static std::atomic<uint32_t> counter{0};
+  struct timespec ts {};
+  ::clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<uint32_t>(ts.tv_nsec) ^ (static_cast<uint32_t>(::getpid()) << 16) ^ counter.fetch_add(0x9E3779B9u);
+}
+
+// Creates a new, empty temporary file beside the target: hidden, named after
+// it so that a file left by a crash shows what it belonged to.
+int CreateTemporary(const std::string& folder, const std::string& name, mode_t mode, std::string& temp, int& fd) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char suffix[24];
+    std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(RandomNumber()));
+    temp = folder + "/." + NamePart(name) + suffix;
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode);
+    if (fd >= 0) return 0;
+    if (errno != EEXIST && errno != EINTR) return errno;
+  }
+  return EEXIST;
+}
+
+int WriteAll(int fd, const void* data, std::size_t size) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  while (size > 0) {
+    const ssize_t n = ::write(fd, p, size < kMaxChunk ? size : kMaxChunk);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) return EIO;  // a regular file that takes nothing and says nothing
+    p += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+// Whether an fsync failure only says that the file system cannot sync.
+bool SyncUnsupported(int error) { return error == EINVAL || error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS; }
+
+int Sync(int fd) {
+  while (::fsync(fd) != 0) {
+    if (errno == EINTR) continue;
+    return SyncUnsupported(errno) ? 0 : errno;
+  }
+  return 0;
+}
+
+// Makes the rename itself durable. A folder that may be written but not read
+// cannot be opened to sync it; the rename stands there as it does elsewhere.
+int SyncFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno == EACCES ? 0 : errno;
+  const int error = Sync(fd);
+  ::close(fd);  // nothing was written through this descriptor
+  return error;
+}
+
+int Replace(const char* path, const void* data, std::size_t size) {
+  if (path == nullptr || *path == '\0') return ENOENT;
+  std::string target;
+  if (const int error = FollowLinks(path, target)) return error;
+
+  struct stat st {};
+  bool exists = false;
+  if (::stat(target.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return EISDIR;
+    if (!S_ISREG(st.st_mode)) return EINVAL;
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return errno;
+    exists = true;
+  } else if (errno != ENOENT) {
+    return errno;
+  }
+
+  const std::string folder = FolderOf(target);
+  // Asked first, because a folder that refuses new files does not always say
+  // so when one is created in it (a /proc folder answers "no such file").
+  if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return errno;
+  std::string temp;
+  int fd = -1;
+  // An existing file's permissions are set below; until then the incomplete
+  // copy is the owner's alone.
+  if (const int error = CreateTemporary(folder, NameOf(target), exists ? 0600 : 0666, temp, fd)) return error;
+
+  int error = 0;
+  if (exists && ::fchmod(fd, st.st_mode & 0777) != 0) error = errno;
+  if (error == 0) error = WriteAll(fd, data, size);
+  if (error == 0) error = Sync(fd);
+  // A failed close can be the first report of a failed write (network file
+  // systems). The descriptor is gone either way, so it is never closed twice.
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
+  if (error != 0) {
+    ::unlink(temp.c_str());
+    return error;
+  }
+  return SyncFolder(folder);
+}
+
+}  // namespace
+
+int ReplaceFileAtomically(const char* path, const void* data, std::size_t size) noexcept {
+  try {
+    return Replace(path, data, size);
+  } catch (const std::exception&) {  // only the paths' memory can run out
+    return ENOMEM;
+  }
+}

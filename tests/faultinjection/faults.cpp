@@ -1,0 +1,193 @@
+#include "faults.h"
+
+#include <dlfcn.h>
+#include <limits.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace {
+
+struct Armed {
+  std::atomic<bool> on{false};
+  faults::Call call = faults::Call::Write;
+  std::string folder;  // canonical
+  int error = 0;
+  long long after = 0;
+  std::atomic<long long> written{0};
+  std::atomic<int> hits{0};
+};
+
+Armed& State() {
+  static Armed armed;
+  return armed;
+}
+
+template <typename F>
+F Next(const char* name) {
+  void* f = ::dlsym(RTLD_NEXT, name);
+  if (f == nullptr) ::abort();
+  return reinterpret_cast<F>(f);
+}
+
+std::string Canonical(const std::string& path) {
+  char buf[PATH_MAX];
+  return ::realpath(path.c_str(), buf) != nullptr ? std::string(buf) : std::string();
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// What the descriptor is open on, and whether it is a folder.
+bool Describe(int fd, std::string& path, bool& folder) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return false;
+  if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return false;
+  char link[32];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  char buf[PATH_MAX];
+  const ssize_t n = ::readlink(link, buf, sizeof buf - 1);
+  if (n <= 0) return false;
+  path.assign(buf, static_cast<std::size_t>(n));
+  folder = S_ISDIR(st.st_mode);
+  return true;
+}
+
+// Whether this call on `fd` is one to fail.
+bool Targets(faults::Call call, int fd) {
+  Armed& a = State();
+  if (!a.on.load() || a.call != call) return false;
+  std::string path;
+  bool folder = false;
+  if (!Describe(fd, path, folder)) return false;
+  if (call == faults::Call::FolderSync) return folder && path == a.folder;
+  return !folder && FolderOf(path) == a.folder;
+}
+
+int Fail() {
+  Armed& a = State();
+  a.hits.fetch_add(1);
+  errno = a.error;
+  return -1;
+}
+
+}  // namespace
+
+extern "C" ssize_t write(int fd, const void* buf, size_t count) {
+  static const auto real = Next<ssize_t (*)(int, const void*, size_t)>("write");
+  if (!Targets(faults::Call::Write, fd)) return real(fd, buf, count);
+  Armed& a = State();
+  const long long room = a.after - a.written.load();
+  if (room <= 0) return Fail();
+  // Like a disk that fills up: what still fits is written, the rest refused.
+  const size_t part = static_cast<unsigned long long>(room) < count ? static_cast<size_t>(room) : count;
+  const ssize_t n = real(fd, buf, part);
+  if (n > 0) a.written.fetch_add(n);
+  return n;
+}
+
+extern "C" int fsync(int fd) {
+  static const auto real = Next<int (*)(int)>("fsync");
+  if (Targets(faults::Call::FileSync, fd) || Targets(faults::Call::FolderSync, fd)) return Fail();
+  return real(fd);
+}
+
+extern "C" int close(int fd) {
+  static const auto real = Next<int (*)(int)>("close");
+  const bool fail = Targets(faults::Call::Close, fd);
+  const int r = real(fd);
+  return fail ? Fail() : r;
+}
+
+extern "C" int rename(const char* from, const char* to) noexcept {
+  static const auto real = Next<int (*)(const char*, const char*)>("rename");
+  Armed& a = State();
+  if (a.on.load() && a.call == faults::Call::Rename && from != nullptr && Canonical(FolderOf(from)) == a.folder)
+    return Fail();
+  return real(from, to);
+}
+
+namespace faults {
+
+const char* Name(Call call) {
+  switch (call) {
+    case Call::Write: return "write";
+    case Call::FileSync: return "fsync of the file";
+    case Call::Close: return "close";
+    case Call::Rename: return "rename";
+    case Call::FolderSync: return "fsync of the folder";
+  }
+  return "?";
+}
+
+Injection::Injection(Call call, const std::string& folder, int error, long long after) {
+  Armed& a = State();
+  if (a.on.load()) throw std::logic_error("one fault injection at a time");
+  a.call = call;
+  a.folder = Canonical(folder);
+  if (a.folder.empty()) throw std::invalid_argument("no such folder: " + folder);
+  a.error = error;
+  a.after = after;
+  a.written = 0;
+  a.hits = 0;
+  a.on = true;
+}
+
+Injection::~Injection() { State().on = false; }
+
+int Injection::Hits() const { return State().hits.load(); }
+
+FileSizeLimit::FileSizeLimit(rlim_t bytes) {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigemptyset(&ignore.sa_mask);
+  if (::sigaction(SIGXFSZ, &ignore, &oldAction_) != 0) throw std::runtime_error("sigaction");
+  if (::getrlimit(RLIMIT_FSIZE, &old_) != 0) throw std::runtime_error("getrlimit");
+  struct rlimit limit = old_;
+  limit.rlim_cur = bytes;
+  if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) throw std::runtime_error("setrlimit");
+}
+
+FileSizeLimit::~FileSizeLimit() {
+  ::setrlimit(RLIMIT_FSIZE, &old_);
+  ::sigaction(SIGXFSZ, &oldAction_, nullptr);
+}
+
+::testing::AssertionResult FileHolds(const std::string& path, const std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return ::testing::AssertionFailure() << path << " cannot be read";
+  const std::string got{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (got == bytes) return ::testing::AssertionSuccess();
+  const auto head = [](const std::string& s) { return "\"" + s.substr(0, 24) + (s.size() > 24 ? "...\"" : "\""); };
+  return ::testing::AssertionFailure() << path << " holds " << got.size() << " bytes " << head(got) << ", not the "
+                                       << bytes.size() << " bytes " << head(bytes) << " expected";
+}
+
+std::vector<std::string> FolderEntries(const std::string& folder) {
+  std::vector<std::string> names;
+  if (DIR* d = ::opendir(folder.c_str())) {
+    while (const dirent* e = ::readdir(d)) {
+      const std::string n = e->d_name;
+      if (n != "." && n != "..") names.push_back(n);
+    }
+    ::closedir(d);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace faults

@@ -1,0 +1,65 @@
+// Fault injection for file writes, without root: what a full disk, a quota
+// or a failing device does to a program that writes a file.
+//
+// FileSizeLimit is the kernel's own refusal (RLIMIT_FSIZE): a write past the
+// limit is cut short and the next one fails with EFBIG. Injection replaces
+// write, fsync, close and rename of the whole test program (and of the
+// modules it loads) and makes the calls that concern one folder fail, for the
+// points the kernel cannot be made to fail on its own.
+#pragma once
+
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace faults {
+
+enum class Call {
+  Write,       // write() to a file in the folder, once `after` bytes went to such files
+  FileSync,    // fsync() of a file in the folder
+  Close,       // close() of a file in the folder; the descriptor is closed all the same
+  Rename,      // rename() of a file out of the folder
+  FolderSync,  // fsync() of the folder itself
+};
+
+const char* Name(Call call);
+
+// While it lives, every `call` that concerns `folder` fails with `error`.
+// One at a time.
+class Injection {
+ public:
+  Injection(Call call, const std::string& folder, int error, long long after = 0);
+  ~Injection();
+  Injection(const Injection&) = delete;
+  Injection& operator=(const Injection&) = delete;
+  // How many calls were made to fail: a test whose fault never fired proves nothing.
+  int Hits() const;
+};
+
+// While it lives, no file of this process may grow beyond `bytes`; SIGXFSZ is
+// ignored, so the write fails instead of ending the process.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  struct rlimit old_ {};
+  struct sigaction oldAction_ {};
+};
+
+// Whether the file at `path` holds exactly `bytes`; a failure names the sizes
+// and the first bytes instead of printing whole files.
+::testing::AssertionResult FileHolds(const std::string& path, const std::string& bytes);
+
+// The names in a folder, hidden ones included, sorted: what a failed write
+// must not add to.
+std::vector<std::string> FolderEntries(const std::string& folder);
+
+}  // namespace faults

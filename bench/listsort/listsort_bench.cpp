@@ -93,16 +93,16 @@ class PeerSort {
   void Run(int slot) {
     for (int r = 0; r < MaxCards; ++r) Item(r)->Set(r + 1, CardData(r + 1, slot, PartValue));
     model_.sort(0, Qt::AscendingOrder);
-    moved_.clear();
-    for (int r = 0; r < MaxCards; ++r) moved_.push_back(std::move(CardData.Entry(Item(r)->Entry())));
-    for (int e = 1; e <= MaxCards; ++e) CardData.Entry(e) = std::move(moved_[static_cast<std::size_t>(e - 1)]);
+    std::vector<EntryData> moved;
+    moved.reserve(MaxCards);
+    for (int r = 0; r < MaxCards; ++r) moved.push_back(std::move(CardData.Entry(Item(r)->Entry())));
+    for (int e = 1; e <= MaxCards; ++e) CardData.Entry(e) = std::move(moved[static_cast<std::size_t>(e - 1)]);
   }
 
  private:
   KeyItem* Item(int row) const { return static_cast<KeyItem*>(model_.item(row, 0)); }
 
   QStandardItemModel model_;
-  std::vector<EntryData> moved_;
 };
 
 void Ours(int slot) { SortEntries(MaxCards, SortKeyCode(slot, PartValue), false); }

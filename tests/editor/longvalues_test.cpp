@@ -95,12 +95,8 @@ TEST_F(LongValueTest, AWindowOnAFourMegabyteNamePaintsAtOnceAndKeepsItWhole) {
 
 TEST_F(LongValueTest, AFourMegabyteNameIsSavedBackWhenAnotherFieldIsEdited) { RoundTrip(4 << 20); }
 
-TEST_F(LongValueTest, AFiftyMegabyteNameIsSavedBackWhenAnotherFieldIsEdited) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the four-megabyte round trip covers the sanitizers; fifty takes too long under them";
-#endif
-  RoundTrip(50 << 20);
-}
+// About 2 s and 0.4 GB here, 4 s and 0.75 GB under the sanitizers.
+TEST_F(LongValueTest, AFiftyMegabyteNameIsSavedBackWhenAnotherFieldIsEdited) { RoundTrip(50 << 20); }
 
 TEST_F(LongValueTest, TheEditorReplacesALongNameOnlyWhole) {
   const QByteArray name = LongName(1 << 20);

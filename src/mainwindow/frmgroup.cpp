@@ -158,14 +158,14 @@ frmEditG::frmEditG(frmGroup& group) : QDialog(&group), group_(group) {
 
 void frmEditG::Form_Load() {
   Text1->setText(group_.MSFlexGrid1->TextMatrix(GroupEditRow, 1));
-  Text2->setText(group_.MSFlexGrid1->TextMatrix(GroupEditRow, kNameColumn));
+  Text2->SetText(group_.MSFlexGrid1->TextMatrix(GroupEditRow, kNameColumn));
 }
 
 void frmEditG::Text2_GotFocus() { Text2->selectAll(); }
 
 void frmEditG::Command1_Click() {
   const int row = GroupEditRow;
-  const QString name = Text2->text().isEmpty() ? DefaultGroupName(row - 1) : Text2->text();
+  const QString name = Text2->Text().isEmpty() ? DefaultGroupName(row - 1) : Text2->Text();
   group_.MSFlexGrid1->SetTextMatrix(row, kNameColumn, name);
   GroupNameWork(row - 1) = group_.MSFlexGrid1->TextMatrix(row, kNameColumn);
   done(QDialog::Accepted);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "buttonkeys.h"
+#include "drawntext.h"
 #include "flexgrid.h"
 #include "frmmain.h"
 #include "numeric.h"
@@ -279,7 +280,7 @@ void frmInCsv::Text3_Change() {
 
 void frmInCsv::ShowPreview(int line) {
   for (int i = 1; i <= MaxCols; ++i) {
-    txtData1(i)->setText(ColTable.Cell(line, i));
+    txtData1(i)->setText(DrawnText(ColTable.Cell(line, i)));
     // Long values are shown from their start.
     txtData1(i)->setCursorPosition(0);
   }

@@ -10,14 +10,15 @@
 #include "runtime_error.h"
 #include "store.h"
 
-namespace {
-
-int CompareKeys(QStringView a, const std::optional<double>& na, QStringView b, const std::optional<double>& nb) {
+int CompareSortKeys(QStringView a, const std::optional<double>& na, QStringView b, const std::optional<double>& nb) {
   if (na && nb) return *na < *nb ? -1 : (*nb < *na ? 1 : 0);
   if (na) return -1;
   if (nb) return 1;
-  return a.compare(b, Qt::CaseSensitive);
+  const int c = a.compare(b, Qt::CaseSensitive);
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
+
+namespace {
 
 struct SortKey {
   QString text;
@@ -27,10 +28,7 @@ struct SortKey {
 
 }  // namespace
 
-int CompareSortKeys(QStringView a, QStringView b) {
-  const int c = CompareKeys(a, ReadNumber(a), b, ReadNumber(b));
-  return c < 0 ? -1 : (c > 0 ? 1 : 0);
-}
+int CompareSortKeys(QStringView a, QStringView b) { return CompareSortKeys(a, ReadNumber(a), b, ReadNumber(b)); }
 
 void SortEntries(int count, int sortKeyCode, bool descending) {
   if (count < 0 || count > MaxCards || sortKeyCode < 1 || sortKeyCode > SlotCount * 3) {
@@ -48,7 +46,7 @@ void SortEntries(int count, int sortKeyCode, bool descending) {
   // Stable in both directions: descending swaps the operands rather than
   // reversing the ascending result, so equal keys keep store order.
   std::stable_sort(keys.begin(), keys.end(), [descending](const SortKey& x, const SortKey& y) {
-    const int c = CompareKeys(x.text, x.number, y.text, y.number);
+    const int c = CompareSortKeys(x.text, x.number, y.text, y.number);
     return descending ? c > 0 : c < 0;
   });
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QStringView>
+#include <optional>
 
 // The sort key code of a slot's part: (slot - 1) * 3 + part, 1 to 300.
 constexpr int SortKeyCode(int slot, int part) { return (slot - 1) * 3 + part; }
@@ -12,6 +13,9 @@ constexpr int SortKeyCode(int slot, int part) { return (slot - 1) * 3 + part; }
 // before one that does not (the empty key among them), which keeps the order
 // total when a column mixes both kinds.
 int CompareSortKeys(QStringView a, QStringView b);
+// The same order for keys whose numbers were read already with ReadNumber:
+// each key is read once per sort, not once per comparison.
+int CompareSortKeys(QStringView a, const std::optional<double>& na, QStringView b, const std::optional<double>& nb);
 
 // Reorders entries 1..count as whole entries by the part named by the sort
 // key code, ascending or descending. Entries with equal keys keep their order

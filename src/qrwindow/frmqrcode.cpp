@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "drawntext.h"
 #include "frmabout.h"
 #include "frmmain.h"
 #include "paths.h"
@@ -189,7 +190,7 @@ void frmQrcode::reject() { cmdClose_Click(); }
 
 bool frmQrcode::Form_Load() {
   ResetControls();
-  setWindowTitle(u"QRｺｰﾄﾞ : "_qs + CardData(CurrentEntry(), SlotName, PartValue));
+  setWindowTitle(u"QRｺｰﾄﾞ : "_qs + DrawnText(CardData(CurrentEntry(), SlotName, PartValue)));
   try {
     proc_QrGen();
   } catch (const RuntimeError& e) {
@@ -302,7 +303,8 @@ void frmQrcode::cmdPrint_Click() {
           prn.FillBox(left, top, left + ModuleSize, top + ModuleSize, kBlack);
         }
       }
-      const QString name = CardData(CurrentEntry(), SlotName, PartValue);
+      // No page is wide enough for more than the start of a long name.
+      const QString name = DrawnText(CardData(CurrentEntry(), SlotName, PartValue));
       prn.CurrentX = (width - prn.TextWidth(name)) / 2;
       prn.CurrentY = (QrSize + 10) * ModuleSize + PrintTop_;
       prn.Print(name);

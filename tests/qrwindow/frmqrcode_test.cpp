@@ -5,6 +5,7 @@
 #include <QTest>
 #include <cmath>
 
+#include "drawntext.h"
 #include "qr_decode.h"
 #include "qrtext.h"
 #include "qrwindow_fixture.h"
@@ -59,6 +60,18 @@ TEST_F(QrWindowTest, OpensOnlyForAnEntryWithAMemoryNumberAndChangesNothing) {
   EXPECT_EQ(DirtyFlag, u"0"_qs);
   EXPECT_EQ(CardData(3, SlotName, PartValue), before);
   EXPECT_EQ(w.MSFlexGrid1->Row(), 3);
+}
+
+TEST_F(QrWindowTest, ALongNameShowsItsStartInTheCaptionAndStaysWhole) {
+  frmMain& w = WindowWithEntries(2);
+  const QString name = QString(1 << 20, u'名') + u"末尾"_qs;
+  CardData(2, SlotName, PartValue) = name;
+  Open(w, 2, [&](frmQrcode& f) {
+    EXPECT_TRUE(f.windowTitle() == u"QRｺｰﾄﾞ : "_qs + DrawnText(name));
+    // Too long for a symbol: the window says so instead.
+    EXPECT_TRUE(f.QrTextRejected);
+  });
+  EXPECT_TRUE(CardData(2, SlotName, PartValue) == name);
 }
 
 TEST_F(QrWindowTest, ControlsAsDesigned) {

@@ -16,9 +16,10 @@ class DropDownList : public QComboBox {
   void SetListIndex(int index);
   int ListCount() const { return count(); }
   // Adds an item at the end; a list without a selection keeps none (Qt
-  // would select the first item added).
+  // would select the first item added). An item longer than a list draws
+  // shows its start; List and Text give it whole.
   void AddItem(const QString& text);
-  QString List(int index) const { return itemText(index); }
+  QString List(int index) const;
   // The text of the selected item; empty without a selection.
-  QString Text() const { return currentText(); }
+  QString Text() const { return currentIndex() < 0 ? QString() : List(currentIndex()); }
 };

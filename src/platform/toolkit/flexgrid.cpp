@@ -14,6 +14,7 @@
 #include <QUrl>
 #include <algorithm>
 
+#include "drawntext.h"
 #include "numeric.h"
 #include "runtime_error.h"
 #include "twips.h"
@@ -38,7 +39,8 @@ class FlexGridModel final : public QAbstractTableModel {
       case Qt::DisplayRole:
       case Qt::ToolTipRole:
         if (role == Qt::ToolTipRole) return {};
-        return text;
+        // A cell shows the start of a long text; TextMatrix keeps it whole.
+        return DrawnText(text);
       case Qt::TextAlignmentRole:
         return QVariant::fromValue(AlignmentFor(index.column(), text));
       default:
@@ -62,7 +64,11 @@ class FlexGridModel final : public QAbstractTableModel {
   Qt::Alignment AlignmentFor(int col, const QString& text) const {
     Qt::Alignment h = Qt::AlignLeft;
     switch (grid_->ColAlignment(col)) {
-      case FlexGrid::AlignGeneral: h = IsNumeric(text) ? Qt::AlignRight : Qt::AlignLeft; break;
+      case FlexGrid::AlignGeneral:
+        // A text longer than a cell draws is shown by its start, as a text:
+        // reading it as a number on every paint would cost as much as drawing it.
+        h = text.size() <= MaxDrawnChars && IsNumeric(text) ? Qt::AlignRight : Qt::AlignLeft;
+        break;
       case FlexGrid::AlignLeft: h = Qt::AlignLeft; break;
       case FlexGrid::AlignCenter: h = Qt::AlignHCenter; break;
       case FlexGrid::AlignRight: h = Qt::AlignRight; break;

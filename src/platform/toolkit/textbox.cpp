@@ -1,8 +1,11 @@
 #include "textbox.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QPointer>
 #include <QRegularExpression>
+
+#include "drawntext.h"
 
 bool IsControlFocusChange(Qt::FocusReason reason) {
   return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
@@ -13,6 +16,23 @@ TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
   // commits alike, while last_ still holds the text before the edit.
   connect(this, &QLineEdit::textEdited, this, &TextBox::FilterEdit);
   connect(this, &QLineEdit::textChanged, this, &TextBox::TextChanged);
+  // Qt reports the selection of an edit after the edit itself, so this still
+  // tells, while an edit is filtered, what was selected before it.
+  connect(this, &QLineEdit::selectionChanged, this, [this] {
+    allSelected_ = hasSelectedText() && selectionStart() == 0 && selectedText().size() == text().size();
+  });
+}
+
+void TextBox::SetText(const QString& t) {
+  if (t.size() > MaxDrawnChars) {
+    held_ = t;
+    setText(DrawnText(t));
+  } else {
+    held_ = QString();
+    setText(t);
+  }
+  // Two long texts with the same start show the same: the change is still one.
+  TextChanged();
 }
 
 void TextBox::SetImeMode(ImeMode mode) {
@@ -26,13 +46,30 @@ void TextBox::SetImeMode(ImeMode mode) {
 void TextBox::TextChanged() {
   // A filtered edit reports the unfiltered text once more after the
   // filtered one; the box's own text is what counts.
-  if (text() == last_) return;
   last_ = text();
+  // A text put in through QLineEdit's own setText replaces a held one.
+  if (!held_.isNull() && last_ != DrawnText(held_)) held_ = QString();
+  const QString value = Text();
+  if (value == reported_) return;
+  reported_ = value;
   emit Change();
 }
 
 void TextBox::FilterEdit(const QString& edited) {
-  const QString& before = last_;
+  const bool replacesHeld = !held_.isNull();
+  if (replacesHeld && !allSelected_) {
+    // A part of a text shown only in part: refused, the box shows the start again.
+    qsizetype at = 0;
+    while (at < last_.size() && at < edited.size() && last_[at] == edited[at]) ++at;
+    const QString shown = last_;
+    setText(shown);
+    setCursorPosition(static_cast<int>(at));
+    QApplication::beep();
+    return;
+  }
+  // Over the whole selection of a held text, the edit is the new text whole.
+  held_ = QString();
+  const QString before = replacesHeld ? QString() : last_;
   // The inserted part: what lies between the parts the edit kept.
   qsizetype prefix = 0;
   const qsizetype shorter = std::min(before.size(), edited.size());
@@ -54,7 +91,9 @@ void TextBox::FilterEdit(const QString& edited) {
     inserted.truncate(std::max<qsizetype>(0, limit_ - kept));
   }
   const QString result = edited.left(prefix) + inserted + edited.right(suffix);
-  if (result == edited) return;
+  // After a held text the box starts afresh: an undo must not bring back its
+  // start alone as if it were the text.
+  if (result == edited && !replacesHeld) return;
   setText(result);
   setCursorPosition(static_cast<int>(prefix + inserted.size()));
 }

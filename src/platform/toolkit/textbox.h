@@ -13,6 +13,12 @@
 //   was away (by code, after a message box) raises GotFocus when the window
 //   returns, as does the focus a window opens with.
 // - Change is raised once for every change of the text, typed or set.
+// - A text set by code that is longer than a box can lay out (MaxDrawnChars)
+//   is held whole: the box shows its start, and Text() gives the whole text
+//   back unchanged. The user can select and copy the start, or replace the
+//   whole text by typing, pasting or deleting over the whole selection (as
+//   the editor's boxes select on entry); an edit of a part of it is refused,
+//   since the part the box does not show could not be put back around it.
 #pragma once
 
 #include <QLineEdit>
@@ -29,8 +35,10 @@ class TextBox : public QLineEdit {
  public:
   explicit TextBox(QWidget* parent = nullptr);
 
-  QString Text() const { return text(); }
-  void SetText(const QString& t) { setText(t); }
+  QString Text() const { return held_.isNull() ? text() : held_; }
+  void SetText(const QString& t);
+  // Whether the box holds a text longer than it shows.
+  bool HoldsLongText() const { return !held_.isNull(); }
 
   // 0: no limit.
   int TypingLimit() const { return limit_; }
@@ -58,7 +66,10 @@ class TextBox : public QLineEdit {
 
   int limit_ = 0;
   QString refused_;
-  QString last_;
+  QString last_;      // the shown text before the current edit
+  QString reported_;  // the text the last Change reported
+  QString held_;      // the whole of a text too long to show; null otherwise
+  bool allSelected_ = false;  // the whole shown text was selected before the current edit
   ImeMode imeMode_ = ImeMode::NoControl;
 };
 

@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "drawntext.h"
+
 namespace {
 
 // Under the test runner a real modal dialog would wait for ever on the
@@ -45,7 +47,9 @@ class QtUiServices final : public UiServices {
  public:
   MsgAnswer MessageBox(const MsgBoxRequest& r) override {
     RefuseUnderTests("message box", r.text);
-    QMessageBox box(ToQtIcon(r.icon), r.title, DisplayText(r.text), QMessageBox::NoButton, r.owner);
+    // A message may quote a value of any length; the box draws its lines cut short.
+    QMessageBox box(ToQtIcon(r.icon), DrawnMessage(r.title), DisplayText(DrawnMessage(r.text)), QMessageBox::NoButton,
+                    r.owner);
     box.setTextFormat(Qt::PlainText);
     QList<QMessageBox::StandardButton> buttons;
     switch (r.buttons) {
@@ -73,7 +77,7 @@ class QtUiServices final : public UiServices {
     RefuseUnderTests("input box", r.prompt);
     QInputDialog dlg(r.owner);
     dlg.setWindowTitle(r.title);
-    dlg.setLabelText(DisplayText(r.prompt));
+    dlg.setLabelText(DisplayText(DrawnMessage(r.prompt)));
     dlg.setTextValue(r.defaultText);
     dlg.setInputMode(QInputDialog::TextInput);
     if (dlg.exec() != QDialog::Accepted) return {};

@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QFocusEvent>
 #include <QTest>
 #include <QWidget>
+#include <tuple>
 
 #include "buttonkeys.h"
+#include "drawntext.h"
 #include "dropdownlist.h"
 #include "optionbutton.h"
 #include "recording_ui.h"
@@ -72,6 +75,18 @@ TEST(DropDownListTest, AnIndexWithNoItemBehindItChangesNothing) {
   EXPECT_EQ(list.Text(), u"");
 }
 
+TEST(DropDownListTest, ALongItemShowsItsStartAndIsGivenBackWhole) {
+  DropDownList list;
+  const QString name = u"長い"_qs + QString(100000, u'x');
+  list.AddItem(u"0:名称なし"_qs);
+  list.AddItem(name);
+  EXPECT_EQ(list.itemText(1).size(), MaxDrawnChars);
+  EXPECT_TRUE(list.List(1) == name);
+  EXPECT_EQ(list.List(0), u"0:名称なし");
+  list.SetListIndex(1);
+  EXPECT_TRUE(list.Text() == name);
+}
+
 class TextBoxTest : public ::testing::Test {
  protected:
   // What the user types or pastes over the selection, as one edit.
@@ -119,6 +134,94 @@ TEST_F(TextBoxTest, ChangeIsRaisedOncePerChangeOfTheText) {
   box.SetText(u"abc"_qs);   // no change
   box.SetText({});
   EXPECT_EQ(changes, (QStringList{u"abc"_qs, u""_qs}));
+}
+
+TEST_F(TextBoxTest, ALongTextIsHeldWholeAndReplacedOnlyAsAWhole) {
+  TextBox box;
+  int changes = 0;
+  QObject::connect(&box, &TextBox::Change, [&] { ++changes; });
+  const QString value = QString(4 << 20, u'名') + u"末尾"_qs;
+  box.SetText(value);
+  EXPECT_TRUE(box.Text() == value) << "given back whole";
+  EXPECT_TRUE(box.HoldsLongText());
+  EXPECT_EQ(box.text(), DrawnText(value)) << "the box lays out only the start";
+  EXPECT_EQ(changes, 1);
+  QString other = value;
+  other.back() = u'X';
+  box.SetText(other);  // the same start: still a change of the text
+  EXPECT_EQ(changes, 2);
+  box.SetText(other);
+  EXPECT_EQ(changes, 2);
+
+  // Edits of a part: refused, the text stays whole.
+  const auto refused = [&](const char* what, auto&& edit) {
+    edit();
+    EXPECT_TRUE(box.Text() == other) << what;
+    EXPECT_EQ(box.text(), DrawnText(other)) << what;
+  };
+  refused("typing in the middle", [&] {
+    box.setCursorPosition(10);
+    Type(box, u"x"_qs);
+  });
+  refused("typing at the end", [&] {
+    box.end(false);
+    Type(box, u"x"_qs);
+  });
+  refused("backspace", [&] {
+    box.end(false);
+    box.backspace();
+  });
+  refused("a selected part deleted", [&] {
+    box.setSelection(1, 100);
+    box.del();
+  });
+  EXPECT_EQ(changes, 2);
+
+  // Over the whole selection the edit replaces the whole text, with the
+  // box's own rules, and no undo brings the start alone back.
+  box.SetTypingLimit(3);
+  box.selectAll();
+  Type(box, u"abcd\r\nef"_qs);
+  EXPECT_EQ(box.Text(), u"abc");
+  EXPECT_FALSE(box.HoldsLongText());
+  EXPECT_EQ(changes, 3);
+  EXPECT_FALSE(box.isUndoAvailable());
+  box.undo();
+  EXPECT_EQ(box.Text(), u"abc");
+
+  // A text put in with QLineEdit's own setText replaces a held one.
+  box.SetText(value);
+  box.setText(u"short"_qs);
+  EXPECT_EQ(box.Text(), u"short");
+  EXPECT_FALSE(box.HoldsLongText());
+}
+
+TEST_F(TextBoxTest, RealKeysOverTheWholeSelectionReplaceAHeldText) {
+  QWidget window;
+  auto* box = new TextBox(&window);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  box->setFocus();
+  const QString value(100000, u'7');
+  for (const auto& [what, keys, expected] : std::initializer_list<std::tuple<const char*, QString, QString>>{
+           {"typing", u"12"_qs, u"12"_qs}, {"backspace", u"\b"_qs, u""_qs}}) {
+    box->SetText(value);
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClicks(box, u"9"_qs);
+    EXPECT_TRUE(box->Text() == value) << what << ": nothing selected, nothing changes";
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    if (keys == u"\b") {
+      QTest::keyClick(box, Qt::Key_Backspace);
+    } else {
+      QTest::keyClicks(box, keys);
+    }
+    EXPECT_EQ(box->Text(), expected) << what;
+  }
+  box->SetText(value);
+  QApplication::clipboard()->setText(u"貼付"_qs);
+  QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(box->Text(), u"貼付");
 }
 
 TEST_F(TextBoxTest, FocusEventsFollowMovesBetweenControlsOnly) {

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include "drawntext.h"
 #include "flexgrid.h"
 #include "runtime_error.h"
 
@@ -50,6 +51,21 @@ TEST_F(FlexGridTest, FormatStringSetsColumnsHeadersAndAlignment) {
   EXPECT_EQ(align(1), Qt::AlignRight);
   EXPECT_EQ(align(2), Qt::AlignLeft);
   EXPECT_EQ(grid.model()->headerData(1, Qt::Horizontal).toString(), u"A");
+}
+
+TEST_F(FlexGridTest, ALongCellIsDrawnByItsStartAndKeptWhole) {
+  const QString digits(MaxDrawnChars + 1, u'1');  // a number too long to read on every paint
+  const QString name = QString(4 << 20, u'名') + u"末尾"_qs;
+  grid.SetTextMatrix(1, 2, digits);
+  grid.SetTextMatrix(2, 2, name);
+  EXPECT_TRUE(grid.TextMatrix(2, 2) == name);
+  const QModelIndex cell = grid.model()->index(1, 2);
+  EXPECT_EQ(cell.data(Qt::DisplayRole).toString(), DrawnText(name));
+  EXPECT_EQ(grid.model()->index(0, 2).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask,
+            Qt::AlignLeft);
+  grid.SetColWidth(2, 30000);
+  grid.SetTextMatrix(3, 0, name);  // the fixed column draws its own way
+  grid.grab();
 }
 
 TEST_F(FlexGridTest, SettingRowCollapsesTheSelectionAndRowSelExtendsIt) {

@@ -286,27 +286,28 @@ void frmQrcode::cmdClose_Click() { done(QDialog::Accepted); }
 // ---- Printing ----------------------------------------------------------------------
 
 void frmQrcode::cmdPrint_Click() {
+  PrintTop_ = 0;
+  ModuleSize = kPrintModuleTwips[OutputSize()];
+  // A failed encoding prints nothing and shows nothing: the printer is not
+  // even asked for its page, so a machine without one shows no error either.
+  if (QrTextRejected || QrResult != 0) return;
   PrinterDevice& prn = Printer();
   try {
-    PrintTop_ = 0;
-    ModuleSize = kPrintModuleTwips[OutputSize()];
     // Whole twips, a half going to the even neighbour.
     const double width = std::nearbyint(prn.ScaleWidth());
     PrintLeft = static_cast<int32_t>(std::nearbyint((width - QrSize * ModuleSize) / 2));
-    if (!QrTextRejected && QrResult == 0) {
-      for (int32_t y = 0; y < QrSize; ++y) {
-        for (int32_t x = 0; x < QrSize; ++x) {
-          if (QrMatrix(x * QrSize + y) < 1) continue;  // the paper stays white
-          const double left = PrintLeft + x * ModuleSize;
-          const double top = PrintTop_ + y * ModuleSize;
-          prn.FillBox(left, top, left + ModuleSize, top + ModuleSize, kBlack);
-        }
+    for (int32_t y = 0; y < QrSize; ++y) {
+      for (int32_t x = 0; x < QrSize; ++x) {
+        if (QrMatrix(x * QrSize + y) < 1) continue;  // the paper stays white
+        const double left = PrintLeft + x * ModuleSize;
+        const double top = PrintTop_ + y * ModuleSize;
+        prn.FillBox(left, top, left + ModuleSize, top + ModuleSize, kBlack);
       }
-      const QString name = CardData(CurrentEntry(), SlotName, PartValue);
-      prn.CurrentX = (width - prn.TextWidth(name)) / 2;
-      prn.CurrentY = (QrSize + 10) * ModuleSize + PrintTop_;
-      prn.Print(name);
     }
+    const QString name = CardData(CurrentEntry(), SlotName, PartValue);
+    prn.CurrentX = (width - prn.TextWidth(name)) / 2;
+    prn.CurrentY = (QrSize + 10) * ModuleSize + PrintTop_;
+    prn.Print(name);
     prn.EndDoc();
     PrintTop_ = 0;
   } catch (const RuntimeError&) {

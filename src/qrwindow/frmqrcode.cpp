@@ -8,11 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QSignalBlocker>
 #include <algorithm>
 #include <cmath>
 
+#include "buttonkeys.h"
 #include "frmabout.h"
 #include "frmmain.h"
 #include "paths.h"
@@ -153,6 +153,11 @@ frmQrcode::frmQrcode(QWidget* owner) : QDialog(owner) {
   connect(cmdClip, &QPushButton::clicked, this, &frmQrcode::cmdClip_Click);
   connect(cmdClose, &QPushButton::clicked, this, &frmQrcode::cmdClose_Click);
 
+  // Keys. Default button: none, so Enter on a size option prints nothing;
+  // Enter on a button with the focus presses it, once per press. Cancel
+  // button: none, no button answers Esc. Close box: as the close button.
+  SetFormKeys(*this, {.closeBox = [this] { cmdClose_Click(); }});
+
   ResetControls();
 }
 
@@ -173,17 +178,6 @@ int frmQrcode::OutputSize() const {
   if (optSize[1]->isChecked()) return 1;
   return 2;
 }
-
-void frmQrcode::keyPressEvent(QKeyEvent* e) {
-  // No button answers Esc.
-  if (e->key() == Qt::Key_Escape) {
-    e->accept();
-    return;
-  }
-  QDialog::keyPressEvent(e);
-}
-
-void frmQrcode::reject() { cmdClose_Click(); }
 
 // ---- Load and display --------------------------------------------------------------
 

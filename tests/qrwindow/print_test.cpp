@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <cmath>
 
 #include "printer.h"
@@ -169,6 +170,26 @@ TEST_F(QrPrintTest, EachPressIsOneJobAndAnEmptyNamePrintsTheSymbolAlone) {
   });
 }
 
+// Enter on a size option prints nothing: no button is the window's default.
+// Enter on the print button, when it has the focus, prints one page.
+TEST_F(QrPrintTest, EnterPrintsOnlyFromThePrintButton) {
+  frmMain& w = WindowWithEntries();
+  const QString pdf = PrintTo(u"enter.pdf"_qs);
+  Open(w, 1, [&](frmQrcode& f) {
+    for (QRadioButton* size : f.optSize) {
+      size->setFocus();
+      QTest::keyClick(size, Qt::Key_Return);
+      for (QPushButton* b : f.findChildren<QPushButton*>()) EXPECT_FALSE(b->isDefault()) << b->objectName().toStdString();
+    }
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_FALSE(QFile::exists(pdf));
+    f.cmdPrint->setFocus();
+    QTest::keyClick(f.cmdPrint, Qt::Key_Return);
+    EXPECT_EQ(PageCount(pdf), 1);
+  });
+  EXPECT_TRUE(ui->CallsOf(RecordingUi::Kind::MessageBox).empty());
+}
+
 // After a failed encoding the button prints nothing and shows nothing, also
 // on a machine without a printer: the result is looked at before the printer.
 TEST_F(QrPrintTest, AFailedEncodingPrintsNoPageAndShowsNothing) {
@@ -185,7 +206,9 @@ TEST_F(QrPrintTest, AFailedEncodingPrintsNoPageAndShowsNothing) {
       f.cmdPrint->click();
       EXPECT_DOUBLE_EQ(f.PrintTop(), 0);
     });
-    if (printer) EXPECT_FALSE(QFile::exists(pdf));
+    if (printer) {
+      EXPECT_FALSE(QFile::exists(pdf));
+    }
     EXPECT_TRUE(ui->CallsOf(RecordingUi::Kind::MessageBox).empty());
   }
 }

@@ -1,6 +1,5 @@
 // The window and its controls: captions, places in twips, list items, the
 // state at creation and the tab order.
-#include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QShowEvent>
@@ -8,6 +7,7 @@
 
 #include "frmedit.h"
 
+#include "buttonkeys.h"
 #include "formgeometry.h"
 #include "frmmain.h"
 #include "twips.h"
@@ -95,6 +95,10 @@ frmEdit::frmEdit(QWidget* owner) : QDialog(owner) {
   CreateControls();
   SetTabOrder();
   ConnectHandlers();
+  // Keys. Default button: none; cancel button: none: Enter and Esc press
+  // neither O.K nor Cancel (Enter on a button with the focus presses it).
+  // Close box: closes as Cancel does, but the working copy stays as it is.
+  SetFormKeys(*this, {});
   Form_Load();
   txtMdno->setFocus(Qt::OtherFocusReason);
   txtMdno->selectAll();
@@ -161,8 +165,6 @@ void frmEdit::CreateControls() {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(name);
     b->setGeometry(r);
-    b->setAutoDefault(false);
-    b->setDefault(false);
     if (onPage) pageControls_.push_back(b);
     return b;
   };
@@ -365,22 +367,6 @@ void frmEdit::SetTabOrder() {
   order.push_back(Command6);
   order.push_back(Command7);
   for (std::size_t i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
-}
-
-void frmEdit::keyPressEvent(QKeyEvent* e) {
-  switch (e->key()) {
-    case Qt::Key_Escape:
-      e->accept();
-      return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      // A button with the focus is pressed by Enter; nothing else is.
-      if (auto* b = qobject_cast<QPushButton*>(focusWidget())) b->click();
-      e->accept();
-      return;
-    default:
-      QDialog::keyPressEvent(e);
-  }
 }
 
 void frmEdit::showEvent(QShowEvent* e) {

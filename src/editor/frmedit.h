@@ -221,8 +221,6 @@ class frmEdit : public QDialog {
   OptionButton* Option22;
 
  protected:
-  // Neither Enter nor Esc presses a button of the window by itself.
-  void keyPressEvent(QKeyEvent* e) override;
   void showEvent(QShowEvent* e) override;
 
  private:

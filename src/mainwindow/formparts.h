@@ -11,7 +11,6 @@
 #include <QString>
 #include <QWidget>
 
-#include "buttonkeys.h"
 #include "twips.h"
 
 namespace formparts {
@@ -25,9 +24,7 @@ Control* Place(Control* c, const QString& name, double left, double top, double 
 
 inline QPushButton* Button(QWidget* parent, const QString& name, const QString& caption, double left, double top,
                            double width, double height) {
-  auto* b = Place(new QPushButton(caption, parent), name, left, top, width, height);
-  EnterPressesWhenFocused(b);
-  return b;
+  return Place(new QPushButton(caption, parent), name, left, top, width, height);
 }
 
 inline QLabel* Label(QWidget* parent, const QString& name, const QString& caption, double left, double top,

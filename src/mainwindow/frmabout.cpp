@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "buttonkeys.h"
 #include "frmmain.h"
 #include "twips.h"
 
@@ -55,4 +56,8 @@ frmAbout::frmAbout(QWidget* owner) : QDialog(owner) {
   Label3 = new QLabel(CaptionText().mid(AppTitle().size() + 1), this);
   Label3->setObjectName(u"Label3"_qs);
   Label3->setGeometry(TwipsToPixels(1320), TwipsToPixels(900), TwipsToPixels(2900), TwipsToPixels(300));
+
+  // Keys. Default button: none. Cancel button: none, so Esc does nothing.
+  // Close box: closes the box, which has no buttons and no other way out.
+  SetFormKeys(*this, {});
 }

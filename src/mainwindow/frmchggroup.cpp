@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 
+#include "buttonkeys.h"
 #include "store.h"
 #include "twips.h"
 
@@ -29,12 +30,8 @@ frmChgGroup::frmChgGroup(QWidget* owner) : QDialog(owner) {
 
   Command1 = new QPushButton(u"O.K"_qs, this);
   Command1->setObjectName(u"Command1"_qs);
-  Command1->setDefault(true);
   Command2 = new QPushButton(u"ｷｬﾝｾﾙ"_qs, this);
   Command2->setObjectName(u"Command2"_qs);
-  // Enter presses the button that has the focus, as on any push button:
-  // Cancel with the focus cancels rather than pressing O.K.
-  Command2->setAutoDefault(true);
 
   connect(Command1, &QPushButton::clicked, this, &frmChgGroup::Command1_Click);
   connect(Command2, &QPushButton::clicked, this, &frmChgGroup::Command2_Click);
@@ -59,6 +56,11 @@ frmChgGroup::frmChgGroup(QWidget* owner) : QDialog(owner) {
   setTabOrder(MSFlexGrid1, Command1);
   setTabOrder(Command1, Command2);
   MSFlexGrid1->setFocus();
+
+  // Keys. Default button: none, so Enter on the grid applies nothing; Enter
+  // on a button presses it. Cancel button: none. Close box: as Cancel, so
+  // that only O.K ever changes a group.
+  SetFormKeys(*this, {.closeBox = [this] { Command2_Click(); }});
 }
 
 void frmChgGroup::Form_Load() {
@@ -84,5 +86,3 @@ void frmChgGroup::Command2_Click() {
   ChgGroupResult = u"c"_qs;
   done(QDialog::Rejected);
 }
-
-void frmChgGroup::reject() { Command2_Click(); }

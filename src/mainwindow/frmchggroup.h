@@ -20,9 +20,4 @@ class frmChgGroup : public QDialog {
   FlexGrid* MSFlexGrid1;
   QPushButton* Command1;
   QPushButton* Command2;
-
- protected:
-  // The close box and Esc answer as Cancel does: leaving the dialog any way
-  // but O.K changes no entry.
-  void reject() override;
 };

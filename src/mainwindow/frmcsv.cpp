@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 
+#include "buttonkeys.h"
 #include "store.h"
 #include "twips.h"
 
@@ -20,13 +21,10 @@ frmCsv::frmCsv(QWidget* owner) : QDialog(owner) {
   OKButton = new QPushButton(u"O.K"_qs, this);
   OKButton->setObjectName(u"OKButton"_qs);
   OKButton->setGeometry(TwipsToPixels(3720), TwipsToPixels(180), TwipsToPixels(1215), TwipsToPixels(375));
-  OKButton->setDefault(true);
 
   CancelButton = new QPushButton(u"ｷｬﾝｾﾙ"_qs, this);
   CancelButton->setObjectName(u"CancelButton"_qs);
   CancelButton->setGeometry(TwipsToPixels(3720), TwipsToPixels(660), TwipsToPixels(1215), TwipsToPixels(375));
-  // Enter on a focused cancel button cancels; elsewhere it answers O.K.
-  CancelButton->setAutoDefault(true);
 
   Option1 = new QRadioButton(u"ﾃﾞｰﾀを編集して出力"_qs, this);
   Option1->setObjectName(u"Option1"_qs);
@@ -46,6 +44,11 @@ frmCsv::frmCsv(QWidget* owner) : QDialog(owner) {
 
   connect(OKButton, &QPushButton::clicked, this, &frmCsv::OKButton_Click);
   connect(CancelButton, &QPushButton::clicked, this, &frmCsv::CancelButton_Click);
+
+  // Keys. Default button: none, so Enter on an option writes no file.
+  // Cancel button: none. Close box: as Cancel; leaving the dialog any way
+  // but O.K writes nothing.
+  SetFormKeys(*this, {.closeBox = [this] { CancelButton_Click(); }});
 }
 
 void frmCsv::OKButton_Click() {
@@ -59,5 +62,3 @@ void frmCsv::CancelButton_Click() {
   CsvEditMode = 0;
   done(QDialog::Rejected);
 }
-
-void frmCsv::reject() { CancelButton_Click(); }

@@ -21,8 +21,4 @@ class frmCsv : public QDialog {
   QRadioButton* Option2;
   QPushButton* OKButton;
   QPushButton* CancelButton;
-
- protected:
-  // The close box and Esc answer as the cancel button does.
-  void reject() override;
 };

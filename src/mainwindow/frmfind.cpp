@@ -1,5 +1,6 @@
 #include "frmfind.h"
 
+#include "buttonkeys.h"
 #include "formparts.h"
 #include "frmfindex.h"
 #include "frmmain.h"
@@ -59,10 +60,6 @@ frmFind::frmFind(QWidget* owner) : QDialog(owner) {
   Option2->setChecked(true);
   Command1 = Button(this, u"Command1"_qs, u"検　索"_qs, 4560, 120, 1095, 375);
   Command2 = Button(this, u"Command2"_qs, u"ｷｬﾝｾﾙ"_qs, 4560, 600, 1095, 375);
-  // Enter in the query box presses the search button (and only that runs the search).
-  Command1->setDefault(true);
-  // Enter on Cancel, when it has the focus, cancels rather than searching.
-  Command2->setAutoDefault(true);
 
   setTabOrder(Text1, Option2);
   setTabOrder(Option2, Option1);
@@ -70,7 +67,13 @@ frmFind::frmFind(QWidget* owner) : QDialog(owner) {
   setTabOrder(Command1, Command2);
   connect(Command1, &QPushButton::clicked, this, &frmFind::Command1_Click);
   connect(Command2, &QPushButton::clicked, this, &frmFind::Command2_Click);
+  // Enter in the query box searches: the box's own key, not a default button.
+  connect(Text1, &QLineEdit::returnPressed, this, &frmFind::Command1_Click);
   Text1->setFocus();
+
+  // Keys. Default button: none, so Enter on an option button searches
+  // nothing. Cancel button: none. Close box: closes the dialog, no search.
+  SetFormKeys(*this, {});
 }
 
 void frmFind::Command1_Click() {

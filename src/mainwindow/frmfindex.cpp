@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPointer>
 
+#include "buttonkeys.h"
 #include "frmfind.h"
 #include "frmmain.h"
 #include "gridrows.h"
@@ -65,6 +66,10 @@ frmFindEx::frmFindEx() : QWidget(nullptr, Qt::Window) {
   connect(MSFlexGrid1, &FlexGrid::DblClick, this, &frmFindEx::MSFlexGrid1_DblClick);
   connect(Command1, &QPushButton::clicked, this, &frmFindEx::Command1_Click);
   connect(Command2, &QPushButton::clicked, this, &frmFindEx::Command2_Click);
+
+  // Keys, as in the dialogs: Enter presses the focused button. Default
+  // button: none. Cancel button: none. Close box: closes the window.
+  SetFormKeys(*this, {});
 
   setMinimumSize(TwipsToPixels(4200), TwipsToPixels(2400));
   resize(TwipsToPixels(10800), TwipsToPixels(4800));

@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <utility>
 
+#include "buttonkeys.h"
 #include "formparts.h"
 #include "frmmain.h"
 #include "store.h"
@@ -55,6 +56,10 @@ frmGroup::frmGroup(QWidget* owner) : QDialog(owner) {
 
   Form_Load();
   MSFlexGrid1->setFocus();
+
+  // Keys. Default button: none. Cancel button: none. Close box: as Cancel,
+  // the names stay as they were.
+  SetFormKeys(*this, {.closeBox = [this] { Command2_Click(); }});
 }
 
 void frmGroup::Form_Load() {
@@ -137,9 +142,6 @@ frmEditG::frmEditG(frmGroup& group) : QDialog(&group), group_(group) {
   Text2->setMaxLength(32767);
   Command1 = Button(this, u"Command1"_qs, u"O.K"_qs, 2640, 1230, 1215, 375);
   Command2 = Button(this, u"Command2"_qs, u"ｷｬﾝｾﾙ"_qs, 3945, 1230, 1215, 375);
-  Command1->setDefault(true);
-  // Enter on Cancel, when it has the focus, cancels rather than pressing O.K.
-  Command2->setAutoDefault(true);
 
   // The focus moving into the box selects its whole text, so that typing
   // replaces the name; once more after the box's own handling of the focus
@@ -154,6 +156,10 @@ frmEditG::frmEditG(frmGroup& group) : QDialog(&group), group_(group) {
 
   Form_Load();
   Text2->setFocus();
+
+  // Keys. Default button: none, so Enter in the name box presses nothing.
+  // Cancel button: none. Close box: as Cancel, the name stays.
+  SetFormKeys(*this, {.closeBox = [this] { Command2_Click(); }});
 }
 
 void frmEditG::Form_Load() {

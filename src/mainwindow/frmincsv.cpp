@@ -155,9 +155,6 @@ frmInCsv::frmInCsv(QWidget* owner) : QDialog(owner) {
   Command1->setText(u"読　込"_qs);
   Command2 = Make<QPushButton>(this, u"Command2"_qs, 5655, 540, 1215, 375);
   Command2->setText(u"ｷｬﾝｾﾙ"_qs);
-  // Enter in a line box must not start the import; on a focused button it presses it.
-  EnterPressesWhenFocused(Command1);
-  EnterPressesWhenFocused(Command2);
 
   Label1 = MakeLabel(this, u"Label1"_qs, u"データ内容"_qs, kPreviewLeft, 1140, kPreviewWidth);
   Label2 = MakeLabel(this, u"Label2"_qs, u"対応させる項目"_qs, kComboLeft, 1140, kComboWidth);
@@ -193,6 +190,10 @@ frmInCsv::frmInCsv(QWidget* owner) : QDialog(owner) {
     }
   });
   connect(Command2, &QPushButton::clicked, this, &frmInCsv::Command2_Click);
+
+  // Keys. Default button: none, so Enter in a line box imports nothing.
+  // Cancel button: none. Close box: closes the window, nothing imported.
+  SetFormKeys(*this, {});
 }
 
 bool frmInCsv::Form_Load() {
@@ -336,5 +337,3 @@ void frmInCsv::Command1_Click() {
 }
 
 void frmInCsv::Command2_Click() { done(QDialog::Rejected); }
-
-void frmInCsv::reject() { Command2_Click(); }

@@ -114,8 +114,6 @@ class frmInCsv : public QDialog {
 
  protected:
   void showEvent(QShowEvent* e) override;
-  // The close box and Esc close the window as the cancel button does.
-  void reject() override;
 
  private:
   // Applies the checks of a line box; false when it replaced the text (the

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 
+#include "buttonkeys.h"
 #include "flexgrid.h"
 #include "formparts.h"
 #include "frmmain.h"
@@ -97,6 +98,11 @@ frmPast::frmPast(QWidget* owner) : QDialog(owner) {
 
   Form_Load();
   Command6->setFocus();
+
+  // Keys (besides Y, C, S and R above). Default button: none; O.K has the
+  // focus at first, so Enter presses it there. Cancel button: none, so Esc
+  // does nothing. Close box: as the cancel button.
+  SetFormKeys(*this, {.closeBox = [this] { Command7_Click(); }});
 }
 
 void frmPast::Form_Load() {
@@ -153,8 +159,6 @@ void frmPast::Command6_Click() {
 }
 
 void frmPast::Command7_Click() { done(QDialog::Rejected); }
-
-void frmPast::reject() { Command7_Click(); }
 
 void frmPast::Form_KeyUp(int KeyCode, int) {
   switch (KeyCode) {

@@ -31,8 +31,6 @@ class frmPast : public QDialog {
   void Command5_Click();   // clear all
   void Command6_Click();   // O.K: paste
   void Command7_Click();   // cancel
-  // The close box and Esc: as the cancel button.
-  void reject() override;
 
   QCheckBox* Check1(int index) const { return Check1_[static_cast<std::size_t>(index)]; }
 

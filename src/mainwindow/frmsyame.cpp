@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 
+#include "buttonkeys.h"
 #include "flexgrid.h"
 #include "formparts.h"
 #include "frmmain.h"
@@ -137,6 +138,10 @@ frmSyame::frmSyame(QWidget* owner) : QDialog(owner) {
   connect(txtKanaZ, &TextBox::Change, this, &frmSyame::txtKanaZ_Change);
   connect(btnOk, &QPushButton::clicked, this, &frmSyame::btnOk_Click);
   connect(btnCancel, &QPushButton::clicked, this, &frmSyame::btnCancel_Click);
+
+  // Keys. Default button: none, so Enter in an affix box creates nothing.
+  // Cancel button: none. Close box: as the cancel button, nothing written.
+  SetFormKeys(*this, {.closeBox = [this] { btnCancel_Click(); }});
 
   Form_Load();
 }

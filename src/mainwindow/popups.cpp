@@ -5,6 +5,7 @@
 #include "frmabout.h"
 #include "frmfind.h"
 #include "frmmain.h"
+#include "gridrows.h"
 #include "store.h"
 #include "uiservices.h"
 
@@ -36,15 +37,17 @@ void frmMain::MSFlexGrid1_MouseUp(int Button, int, double, double) {
   if (Button != kRightButton) return;
   MenuItem(u"pmnuOptCopy"_qs)->setEnabled(MSFlexGrid1->Row() == MSFlexGrid1->RowSel());
   MenuItem(u"pmnuOptPast"_qs)->setEnabled(!OptionClip(0).isEmpty());
-  if (MSFlexGrid1->MouseRow() > 0) {
+  const int row = MSFlexGrid1->MouseRow();
+  const int column = MSFlexGrid1->MouseCol();
+  if (row > 0) {
     Ui().PopupMenu(*pmnuEdit, this);
-  } else {
-    FindColumn = static_cast<int16_t>(MSFlexGrid1->MouseCol());
-    if (FindColumn >= 0 && FindColumn <= 12) {
-      MenuItem(u"p2mnuFind"_qs)->setText(FindDialogCaption(FindColumn) + u"(&F)"_qs);
-    }
+  } else if (row == 0 && column >= 0 && column < GridColumns) {
+    FindColumn = static_cast<int16_t>(column);
+    MenuItem(u"p2mnuFind"_qs)->setText(FindDialogCaption(FindColumn) + u"(&F)"_qs);
     Ui().PopupMenu(*p2mnuMenu, this);
   }
+  // Below the last row, or on the header right of the last column, there is
+  // nothing to act on: no popup, and the column to search stays as it was.
 }
 
 void frmMain::mnuHelp2_Click() {

@@ -8,11 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QSignalBlocker>
 #include <algorithm>
 #include <cmath>
 
+#include "buttonkeys.h"
 #include "drawntext.h"
 #include "frmabout.h"
 #include "frmmain.h"
@@ -154,6 +154,11 @@ frmQrcode::frmQrcode(QWidget* owner) : QDialog(owner) {
   connect(cmdClip, &QPushButton::clicked, this, &frmQrcode::cmdClip_Click);
   connect(cmdClose, &QPushButton::clicked, this, &frmQrcode::cmdClose_Click);
 
+  // Keys. Default button: none, so Enter on a size option prints nothing;
+  // Enter on a button with the focus presses it, once per press. Cancel
+  // button: none, no button answers Esc. Close box: as the close button.
+  SetFormKeys(*this, {.closeBox = [this] { cmdClose_Click(); }});
+
   ResetControls();
 }
 
@@ -174,17 +179,6 @@ int frmQrcode::OutputSize() const {
   if (optSize[1]->isChecked()) return 1;
   return 2;
 }
-
-void frmQrcode::keyPressEvent(QKeyEvent* e) {
-  // No button answers Esc.
-  if (e->key() == Qt::Key_Escape) {
-    e->accept();
-    return;
-  }
-  QDialog::keyPressEvent(e);
-}
-
-void frmQrcode::reject() { cmdClose_Click(); }
 
 // ---- Load and display --------------------------------------------------------------
 
@@ -287,28 +281,29 @@ void frmQrcode::cmdClose_Click() { done(QDialog::Accepted); }
 // ---- Printing ----------------------------------------------------------------------
 
 void frmQrcode::cmdPrint_Click() {
+  PrintTop_ = 0;
+  ModuleSize = kPrintModuleTwips[OutputSize()];
+  // A failed encoding prints nothing and shows nothing: the printer is not
+  // even asked for its page, so a machine without one shows no error either.
+  if (QrTextRejected || QrResult != 0) return;
   PrinterDevice& prn = Printer();
   try {
-    PrintTop_ = 0;
-    ModuleSize = kPrintModuleTwips[OutputSize()];
     // Whole twips, a half going to the even neighbour.
     const double width = std::nearbyint(prn.ScaleWidth());
     PrintLeft = static_cast<int32_t>(std::nearbyint((width - QrSize * ModuleSize) / 2));
-    if (!QrTextRejected && QrResult == 0) {
-      for (int32_t y = 0; y < QrSize; ++y) {
-        for (int32_t x = 0; x < QrSize; ++x) {
-          if (QrMatrix(x * QrSize + y) < 1) continue;  // the paper stays white
-          const double left = PrintLeft + x * ModuleSize;
-          const double top = PrintTop_ + y * ModuleSize;
-          prn.FillBox(left, top, left + ModuleSize, top + ModuleSize, kBlack);
-        }
+    for (int32_t y = 0; y < QrSize; ++y) {
+      for (int32_t x = 0; x < QrSize; ++x) {
+        if (QrMatrix(x * QrSize + y) < 1) continue;  // the paper stays white
+        const double left = PrintLeft + x * ModuleSize;
+        const double top = PrintTop_ + y * ModuleSize;
+        prn.FillBox(left, top, left + ModuleSize, top + ModuleSize, kBlack);
       }
-      // No page is wide enough for more than the start of a long name.
-      const QString name = DrawnText(CardData(CurrentEntry(), SlotName, PartValue));
-      prn.CurrentX = (width - prn.TextWidth(name)) / 2;
-      prn.CurrentY = (QrSize + 10) * ModuleSize + PrintTop_;
-      prn.Print(name);
     }
+    // No page is wide enough for more than the start of a long name.
+    const QString name = DrawnText(CardData(CurrentEntry(), SlotName, PartValue));
+    prn.CurrentX = (width - prn.TextWidth(name)) / 2;
+    prn.CurrentY = (QrSize + 10) * ModuleSize + PrintTop_;
+    prn.Print(name);
     prn.EndDoc();
     PrintTop_ = 0;
   } catch (const RuntimeError&) {

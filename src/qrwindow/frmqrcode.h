@@ -77,11 +77,6 @@ class frmQrcode : public QDialog {
   QPushButton* cmdClose;
   QLabel* Label1;
 
- protected:
-  void keyPressEvent(QKeyEvent* e) override;
-  // The close box closes as the close button does.
-  void reject() override;
-
  private:
   // The controls as designed: the large size, an empty symbol box.
   void ResetControls();

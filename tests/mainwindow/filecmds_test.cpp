@@ -380,7 +380,9 @@ TEST_F(FileCommandsTest, OpenCancelledOrMissingDoesNothing) {
 
 namespace {
 
-TEST_F(FileCommandsTest, EnterOnTheFocusedCancelButtonOfTheExportDialogCancels) {
+// The export style dialog has no default button: Enter presses the button
+// that has the focus and nothing else.
+TEST_F(FileCommandsTest, EnterPressesOnlyTheFocusedButtonOfTheExportDialog) {
   frmMain& w = LoadedWindow();
   FillEntries(w, 1);
   const QString path = TempPath(u"enter.csv"_qs);
@@ -395,14 +397,19 @@ TEST_F(FileCommandsTest, EnterOnTheFocusedCancelButtonOfTheExportDialogCancels) 
   EXPECT_EQ(CsvDlgResult, u"c");
 
   ui->AnswerFile(path);
-  ui->DriveModal([](QDialog& f) {
+  ui->DriveModal([&path](QDialog& f) {
     auto* option2 = f.findChild<QRadioButton*>(u"Option2"_qs);
     option2->setChecked(true);
     option2->setFocus();
     QTest::keyClick(option2, Qt::Key_Return);
+    EXPECT_TRUE(f.isVisible()) << "Enter on an option answers nothing";
+    EXPECT_FALSE(QFile::exists(path));
+    auto* ok = f.findChild<QPushButton*>(u"OKButton"_qs);
+    ok->setFocus();
+    QTest::keyClick(ok, Qt::Key_Return);
   });
   w.mnuStore_Click();
-  EXPECT_TRUE(QFile::exists(path)) << "Enter elsewhere answers O.K";
+  EXPECT_TRUE(QFile::exists(path));
   EXPECT_EQ(CsvEditMode, 2);
 }
 

@@ -75,7 +75,7 @@ TEST_F(GroupEditorTest, ShowsTheTenNamesAndCancelKeepsThem) {
     for (const auto& [b, caption] : buttons) EXPECT_EQ(b->text(), QString::fromUtf16(caption));
     f.Command3_Click();
     f.Command4_Click();
-    f.reject();  // the close box
+    f.close();  // the close box
   });
   EXPECT_EQ(Current(), kStart);
   EXPECT_EQ(DirtyFlag, u"0");
@@ -147,7 +147,10 @@ TEST_F(GroupEditorTest, EmptyNameBecomesTheDefaultAndBlanksAreKept) {
     });
     EditName(f, 7, [](frmEditG& g) {
       g.Text2->setText(u"dropped"_qs);
-      g.reject();
+      QTest::keyClick(g.Text2, Qt::Key_Return);  // no default button: nothing
+      QTest::keyClick(g.Text2, Qt::Key_Escape);   // no cancel button: nothing
+      EXPECT_TRUE(g.isVisible());
+      g.close();  // the close box
     });
     EditName(f, 8, [](frmEditG& g) {
       g.Text2->setText(u"dropped"_qs);

@@ -333,8 +333,14 @@ TEST_F(CsvImportWindowTest, CancelChangesNothing) {
   for (int how : {0, 1}) {
     Open(WriteCsv(u"a\r\n"_qs), [how](frmInCsv& f) {
       f.Combo1(1)->setCurrentIndex(CsvFieldName);
-      if (how == 0) f.findChild<QPushButton*>(u"Command2"_qs)->click();
-      else QTest::keyClick(&f, Qt::Key_Escape);
+      if (how == 0) {
+        f.findChild<QPushButton*>(u"Command2"_qs)->click();
+      } else {
+        f.Text1->setFocus();
+        QTest::keyClick(f.Text1, Qt::Key_Escape);
+        EXPECT_TRUE(f.isVisible()) << "Esc closes nothing";
+        f.close();  // the close box
+      }
       EXPECT_FALSE(f.isVisible());
     });
     EXPECT_EQ(w.MSFlexGrid1->Rows(), 3);

@@ -107,7 +107,7 @@ TEST_F(OptionPasteDialogTest, EachModelHidesTheOptionsItLacks) {
     Paste([&](frmPast& f) {
       EXPECT_EQ(Hidden(f), QString::fromUtf16(hidden)) << QString::fromUtf16(model).toStdString();
       for (const QString& i : QString::fromUtf16(hidden).split(u',')) EXPECT_FALSE(f.Check1(i.toInt())->isChecked());
-      f.reject();  // the close box
+      f.close();  // the close box
     });
   }
   EXPECT_EQ(Selection(), u"111111111111-");

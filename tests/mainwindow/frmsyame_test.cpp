@@ -167,7 +167,7 @@ TEST_F(PhotoMailDialogTest, NoKeepsTheDialogOpenAndCancelChangesNothing) {
   Generate([](frmSyame& f) {
     f.btnOk_Click();
     EXPECT_TRUE(f.isVisible());
-    f.reject();  // the close box
+    f.close();  // the close box
   }, {MsgAnswer::No});
   const auto q = ui->CallsOf(RecordingUi::Kind::MessageBox);
   ASSERT_EQ(q.size(), 1u);

@@ -94,6 +94,40 @@ TEST_F(PopupsTest, HeaderRightClickNamesTheColumnToSearch) {
   EXPECT_EQ(w.MSFlexGrid1->SelLast(), 3);
 }
 
+// On a window wider than the thirteen columns, the header right of the last
+// column and the space below the last row are no cells: clicks there sort
+// nothing, select nothing and show no popup.
+TEST_F(PopupsTest, ClicksOutsideTheCellsChangeNothing) {
+  frmMain& w = LoadedWindow();
+  w.resize(1600, 600);
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  for (int c = 0; c < 13; ++c) w.MSFlexGrid1->SetColWidth(c, 900);
+  FillEntries(w, 3);
+  w.MSFlexGrid1->SetRow(2);
+  FindColumn = 4;
+  DirtyFlag = u"0"_qs;
+  QStringList headers;
+  for (int c = 0; c < 13; ++c) headers << w.MSFlexGrid1->TextMatrix(0, c);
+  QHeaderView* h = w.MSFlexGrid1->horizontalHeader();
+  const int right = h->sectionViewportPosition(12) + h->sectionSize(12) + 60;
+  ASSERT_LT(right, h->width());
+  const QPoint below(CellCenter(*w.MSFlexGrid1, 3, 3).x(),
+                     w.MSFlexGrid1->visualRect(w.MSFlexGrid1->model()->index(2, 0)).bottom() + 40);
+  ASSERT_LT(below.y(), w.MSFlexGrid1->viewport()->height());
+  for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton}) {
+    QTest::mouseClick(h->viewport(), b, {}, QPoint(right, h->height() / 2));
+    QTest::mouseClick(w.MSFlexGrid1->viewport(), b, {}, below);
+  }
+  EXPECT_TRUE(ui->CallsOf(RecordingUi::Kind::Popup).empty());
+  EXPECT_EQ(FindColumn, 4);
+  EXPECT_EQ(DirtyFlag, u"0");
+  EXPECT_EQ(w.MSFlexGrid1->Row(), 2);
+  EXPECT_EQ(w.MSFlexGrid1->RowSel(), 2);
+  for (int c = 0; c < 13; ++c) EXPECT_EQ(w.MSFlexGrid1->TextMatrix(0, c), headers[c]) << "no sort mark";
+  EXPECT_EQ(CardData(1, SlotName, PartValue), u"名前1") << "no entry moved";
+}
+
 TEST_F(PopupsTest, HelpOpensTheFileBesideTheProgramAndTheVersionBoxReadsVer232) {
   frmMain& w = LoadedWindow();
   w.mnuHelp2_Click();

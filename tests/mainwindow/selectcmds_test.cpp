@@ -19,7 +19,7 @@ class SelectionCommandsTest : public MainWindowTest {
     w.MSFlexGrid1->SetRowSel(rowSel);
   }
   // Answers the change-group dialog by picking `row` and pressing O.K (or
-  // with `how`: "cancel", "close", "esc", "enter on cancel").
+  // with `how`: "cancel", "close", "esc then close", "enter on cancel").
   void AnswerChgGroup(int row, const QString& how = u"ok"_qs) {
     ui->DriveModal([row, how](QDialog& f) {
       auto* grid = f.findChild<FlexGrid*>(u"MSFlexGrid1"_qs);
@@ -32,7 +32,11 @@ class SelectionCommandsTest : public MainWindowTest {
         auto* cancel = f.findChild<QPushButton*>(u"Command2"_qs);
         cancel->setFocus();
         QTest::keyClick(cancel, Qt::Key_Return);  // Enter presses the button that has the focus
-      } else QTest::keyClick(&f, Qt::Key_Escape);
+      } else {
+        QTest::keyClick(grid, Qt::Key_Escape);
+        EXPECT_TRUE(f.isVisible()) << "Esc closes nothing";
+        f.close();
+      }
     });
   }
 };
@@ -222,8 +226,8 @@ TEST_F(SelectionCommandsTest, ChangeGroupShowsTheGroupsAndRegroupsTheBlock) {
   EXPECT_EQ(CardData(4, SlotGroupNo, PartValue), u"4");
 }
 
-// Leaving the dialog by Cancel (clicked, or Enter while it has the focus),
-// Esc or its close box regroups nothing, even
+// Leaving the dialog by Cancel (clicked, or Enter while it has the focus)
+// or its close box regroups nothing, even
 // after an earlier O.K left a group number behind.
 TEST_F(SelectionCommandsTest, ChangeGroupCancelledAnyWayChangesNothing) {
   frmMain& w = LoadedWindow();
@@ -232,7 +236,7 @@ TEST_F(SelectionCommandsTest, ChangeGroupCancelledAnyWayChangesNothing) {
   AnswerChgGroup(8);
   w.mnuChgGroup_Click();
   ASSERT_EQ(ChgGroupNo, 7);
-  for (const QString& how : {u"cancel"_qs, u"close"_qs, u"esc"_qs, u"enter on cancel"_qs}) {
+  for (const QString& how : {u"cancel"_qs, u"close"_qs, u"esc then close"_qs, u"enter on cancel"_qs}) {
     for (int e = 1; e <= 2; ++e) CardData(e, SlotGroupNo, PartValue) = u"2"_qs;
     w.Grid_refresh();
     DirtyFlag = u"0"_qs;

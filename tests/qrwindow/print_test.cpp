@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <cmath>
 
 #include "printer.h"
@@ -169,16 +170,47 @@ TEST_F(QrPrintTest, EachPressIsOneJobAndAnEmptyNamePrintsTheSymbolAlone) {
   });
 }
 
-TEST_F(QrPrintTest, AFailedEncodingPrintsNoPage) {
+// Enter on a size option prints nothing: no button is the window's default.
+// Enter on the print button, when it has the focus, prints one page.
+TEST_F(QrPrintTest, EnterPrintsOnlyFromThePrintButton) {
   frmMain& w = WindowWithEntries();
-  CardData(1, SlotPersonal, PartValue) = QString(300, u'a');
-  const QString pdf = PrintTo(u"none.pdf"_qs);
+  const QString pdf = PrintTo(u"enter.pdf"_qs);
   Open(w, 1, [&](frmQrcode& f) {
-    f.cmdPrint->click();
-    EXPECT_DOUBLE_EQ(f.PrintTop(), 0);
+    for (QRadioButton* size : f.optSize) {
+      size->setFocus();
+      QTest::keyClick(size, Qt::Key_Return);
+      for (QPushButton* b : f.findChildren<QPushButton*>()) EXPECT_FALSE(b->isDefault()) << b->objectName().toStdString();
+    }
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_FALSE(QFile::exists(pdf));
+    f.cmdPrint->setFocus();
+    QTest::keyClick(f.cmdPrint, Qt::Key_Return);
+    EXPECT_EQ(PageCount(pdf), 1);
   });
-  EXPECT_FALSE(QFile::exists(pdf));
   EXPECT_TRUE(ui->CallsOf(RecordingUi::Kind::MessageBox).empty());
+}
+
+// After a failed encoding the button prints nothing and shows nothing, also
+// on a machine without a printer: the result is looked at before the printer.
+TEST_F(QrPrintTest, AFailedEncodingPrintsNoPageAndShowsNothing) {
+  for (bool printer : {true, false}) {
+    SCOPED_TRACE(printer ? "to a file" : "no printer at all");
+    if (!printer && !QPrinterInfo::defaultPrinter().isNull()) continue;
+    frmMain& w = WindowWithEntries();
+    CardData(1, SlotPersonal, PartValue) = QString(300, u'a');
+    const QString pdf = printer ? PrintTo(u"none.pdf"_qs) : QString();
+    if (!printer) SetPrinterOutputFile({});
+    ui->ClearCalls();
+    Open(w, 1, [&](frmQrcode& f) {
+      ASSERT_GT(f.QrResult, 3);
+      f.cmdPrint->click();
+      EXPECT_DOUBLE_EQ(f.PrintTop(), 0);
+    });
+    if (printer) {
+      EXPECT_FALSE(QFile::exists(pdf));
+    }
+    EXPECT_TRUE(ui->CallsOf(RecordingUi::Kind::MessageBox).empty());
+  }
 }
 
 TEST_F(QrPrintTest, WithoutAPrinterTheUserIsTold) {

@@ -490,10 +490,9 @@ int FlexGrid::RowAtY(int y) const {
 }
 
 void FlexGrid::UpdateMouseCell(const QPoint& p) {
-  const int r = RowAtY(p.y());
-  const int c = columnAt(p.x());
-  mouseRow_ = r < 0 ? Rows() - 1 : r;
-  mouseCol_ = c < 0 ? Cols() - 1 : c;
+  // Below the last row or right of the last column there is no cell: -1.
+  mouseRow_ = RowAtY(p.y());
+  mouseCol_ = columnAt(p.x());
 }
 
 void FlexGrid::mousePressEvent(QMouseEvent* e) {
@@ -623,8 +622,9 @@ bool FlexGrid::eventFilter(QObject* watched, QEvent* e) {
       const QPoint p = me->position().toPoint();
       QHeaderView* h = horizontalHeader();
       const int c = h->logicalIndexAt(p);
+      // The header row; right of the last column there is no column: -1.
       mouseRow_ = 0;
-      mouseCol_ = c < 0 ? Cols() - 1 : c;
+      mouseCol_ = c;
       // A press on a column border starts a resize; it is not a click on the header.
       const bool onBorder = h->logicalIndexAt(p.x() - 4) != h->logicalIndexAt(p.x() + 4);
       const QPoint g = h->viewport()->mapTo(this, p);

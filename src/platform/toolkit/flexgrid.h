@@ -88,7 +88,8 @@ class FlexGrid : public QTableView {
   // What a drop on the grid does with the dropped data: raises OLEDragDrop.
   void DropData(const QMimeData* data);
 
-  // Where the pointer was at the last mouse event: row 0 is the header row.
+  // Where the pointer was at the last mouse event: row 0 is the header row;
+  // -1 below the last row, or right of the last column.
   int MouseRow() const { return mouseRow_; }
   int MouseCol() const { return mouseCol_; }
 

@@ -1,5 +1,7 @@
 #include "uiservices.h"
 
+#include "buttonkeys.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -111,8 +113,7 @@ class QtUiServices final : public UiServices {
 
   int ShowModal(QDialog& form, QWidget* owner) override {
     RefuseUnderTests("modal form", form.objectName());
-    if (owner && form.parentWidget() != owner) form.setParent(owner, form.windowFlags() | Qt::Dialog);
-    form.setWindowModality(Qt::WindowModal);
+    PrepareModal(form, owner);
     return form.exec();
   }
 
@@ -147,6 +148,12 @@ QtUiServices& QtServices() {
 UiServices* g_current = nullptr;
 
 }  // namespace
+
+void PrepareModal(QDialog& form, QWidget* owner) {
+  if (owner && form.parentWidget() != owner) form.setParent(owner, form.windowFlags() | Qt::Dialog);
+  form.setWindowModality(Qt::WindowModal);
+  ApplyFormKeys(form);
+}
 
 UiServices& Ui() { return g_current ? *g_current : QtServices(); }
 

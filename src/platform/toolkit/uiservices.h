@@ -73,6 +73,11 @@ class UiServices {
   virtual int ShowModal(QDialog& form, QWidget* owner) = 0;
 };
 
+// What every modal host does before it shows a form: the form belongs to its
+// owner, blocks that window, and follows the rule of Enter, Esc and the close
+// box (buttonkeys.h), so that keys act alike however the form is shown.
+void PrepareModal(QDialog& form, QWidget* owner);
+
 // The services in use. The Qt implementation unless a test installed another.
 UiServices& Ui();
 // Installs `services` (nullptr: the Qt implementation again); returns the previous one.

@@ -4,15 +4,12 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDialog>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QFocusEvent>
 #include <QTest>
 #include <QWidget>
 #include <tuple>
 
-#include "buttonkeys.h"
 #include "drawntext.h"
 #include "dropdownlist.h"
 #include "optionbutton.h"
@@ -267,38 +264,6 @@ TEST_F(TextBoxTest, FocusEventsFollowMovesBetweenControlsOnly) {
     }
     EXPECT_EQ(events, c.events);
   }
-}
-
-}  // namespace
-
-namespace {
-
-TEST(ButtonKeysTest, EnterPressesTheFocusedButtonOnlyWhereTheDialogHasNoDefault) {
-  QDialog dialog;
-  auto* box = new QLineEdit(&dialog);
-  auto* ok = new QPushButton(u"O.K"_qs, &dialog);
-  auto* cancel = new QPushButton(u"Cancel"_qs, &dialog);
-  EnterPressesWhenFocused(ok);
-  EnterPressesWhenFocused(cancel);
-  int okClicks = 0, cancelClicks = 0;
-  QObject::connect(ok, &QPushButton::clicked, [&] { ++okClicks; });
-  QObject::connect(cancel, &QPushButton::clicked, [&] { ++cancelClicks; });
-  dialog.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-
-  box->setFocus();
-  QTest::keyClick(box, Qt::Key_Return);
-  EXPECT_EQ(okClicks + cancelClicks, 0) << "Enter in a box presses nothing";
-  ok->setFocus();
-  QTest::keyClick(ok, Qt::Key_Return);
-  EXPECT_EQ(okClicks, 1);
-  cancel->setFocus();
-  QTest::keyClick(cancel, Qt::Key_Enter);
-  EXPECT_EQ(cancelClicks, 1);
-  cancel->setEnabled(false);
-  QTest::keyClick(cancel, Qt::Key_Return);
-  EXPECT_EQ(cancelClicks, 1);
-  EXPECT_TRUE(dialog.isVisible()) << "nothing closed the dialog";
 }
 
 }  // namespace

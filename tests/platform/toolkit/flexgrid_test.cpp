@@ -146,6 +146,40 @@ TEST_F(FlexGridTest, RightPressLeavesTheSelectionAndReportsTheMouseCell) {
   EXPECT_EQ(grid.SelFirst(), 2) << "a header click selects nothing";
 }
 
+// Right of the last column or below the last row there is no cell: the
+// grid reports -1 there, never the last row or column.
+TEST_F(FlexGridTest, APointerOutsideTheCellsHasNoRowOrColumn) {
+  grid.SetRows(4);
+  for (int c = 0; c < grid.Cols(); ++c) grid.SetColWidth(c, 900);
+  grid.SetRow(2);
+  QHeaderView* h = grid.horizontalHeader();
+  const int right = h->sectionViewportPosition(3) + h->sectionSize(3) + 40;
+  const int below = grid.visualRect(grid.model()->index(2, 0)).bottom() + 40;
+  ASSERT_LT(right, grid.viewport()->width());
+  ASSERT_LT(below, grid.viewport()->height());
+  const struct {
+    const char* where;
+    QWidget* target;
+    QPoint at;
+    int row, col;
+  } cases[] = {
+      {"header, right of the last column", h->viewport(), QPoint(right, h->height() / 2), 0, -1},
+      {"row 2, right of the last column", grid.viewport(), QPoint(right, CellCenter(2, 1).y()), 2, -1},
+      {"below the last row", grid.viewport(), QPoint(CellCenter(3, 2).x(), below), -1, 2},
+      {"below and right", grid.viewport(), QPoint(right, below), -1, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton}) {
+      QTest::mouseClick(c.target, b, {}, c.at);
+      EXPECT_EQ(grid.MouseRow(), c.row);
+      EXPECT_EQ(grid.MouseCol(), c.col);
+      EXPECT_EQ(grid.Row(), 2) << "no cell, nothing selected";
+      EXPECT_EQ(grid.RowSel(), 2);
+    }
+  }
+}
+
 TEST_F(FlexGridTest, DoubleClickAndKeyUpAreReported) {
   QSignalSpy dbl(&grid, &FlexGrid::DblClick);
   QSignalSpy key(&grid, &FlexGrid::KeyUp);

@@ -180,14 +180,19 @@ bool RecordingUi::ShellOpen(const QString& path) {
 int RecordingUi::ShowModal(QDialog& form, QWidget* owner) {
   Call c{Kind::Modal, form.objectName(), form.windowTitle(), MsgButtons::OK, MsgIcon::None, 1, {}, 0, {}, {}, {}};
   calls_.push_back(c);
-  if (owner && form.parentWidget() != owner) form.setParent(owner, form.windowFlags() | Qt::Dialog);
   const auto s = Next(Kind::Modal, c);
+  // Shown as exec() shows it, without waiting: modal, with the same rule for
+  // Enter, Esc and the close box, so that keys sent by the driver act as the
+  // user's keys do.
+  PrepareModal(form, owner);
+  form.setAttribute(Qt::WA_ShowModal, true);
   form.setResult(0);
   form.show();
   if (s && s->driver) s->driver(form);
   if (form.isVisible()) {
     ADD_FAILURE() << "the modal form " << form.objectName().toStdString() << " was left open";
-    form.reject();
+    form.done(QDialog::Rejected);
   }
+  form.setAttribute(Qt::WA_ShowModal, false);
   return form.result();
 }

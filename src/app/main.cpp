@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     QApplication::installTranslator(&qtTranslator);
   }
-  InstallFontSubstitutions();
+  InstallFonts();
 
   MainForm = new frmMain;
   MainForm->Show();

@@ -9,6 +9,6 @@ int main(int argc, char** argv) {
                                                                    : qgetenv("QT_QPA_PLATFORM"));
   ::testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
-  InstallFontSubstitutions();
+  InstallFonts();
   return RUN_ALL_TESTS();
 }

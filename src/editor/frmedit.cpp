@@ -86,6 +86,7 @@ frmEdit::frmEdit(QWidget* owner) : QDialog(owner) {
   resize(TwipsToPixels(9810), TwipsToPixels(7605));
 
   CreateControls();
+  KeepCaptionsClear(*this);
   SetTabOrder();
   ConnectHandlers();
   Form_Load();

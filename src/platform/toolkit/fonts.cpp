@@ -2,7 +2,12 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QStyle>
 #include <QStringList>
+#include <QtMath>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -82,4 +87,37 @@ void InstallFonts() {
     if (!families.isEmpty()) QFont::insertSubstitutions(name, families);
   }
   QApplication::setFont(StandInFont(u"MS UI Gothic"_qs, 9));
+}
+
+void KeepCaptionsClear(QWidget& form) {
+  for (QLabel* label : form.findChildren<QLabel*>()) {
+    const QString text = label->text();
+    const Qt::Alignment align = label->alignment();
+    if (text.isEmpty() || text.contains(u'\n') || label->wordWrap() || !(align & Qt::AlignLeft)) continue;
+    const QFontMetricsF fm(label->font());
+    // One pixel more than the advance: the last glyph's edge.
+    const qreal width = fm.horizontalAdvance(text) + 1;
+    const QRect place = label->geometry();
+    const QRect line = QStyle::alignedRect(label->layoutDirection(), align,
+                                           QSize(qCeil(width), qCeil(fm.height())), place);
+    const QObjectList& siblings = label->parentWidget()->children();
+    qreal room = width;
+    for (qsizetype i = siblings.indexOf(label) + 1; i < siblings.size(); ++i) {
+      const auto* over = qobject_cast<const QWidget*>(siblings[i]);
+      if (!over || over->isWindow()) continue;
+      const QRect g = over->geometry();
+      if (g.left() <= line.left() || g.left() > line.right() || g.top() > line.bottom() || g.bottom() < line.top()) {
+        continue;
+      }
+      room = std::min<qreal>(room, g.left() - line.left());
+    }
+    if (room >= width) continue;
+    // Hinted advances do not scale exactly: tighter until it fits.
+    QFont f = label->font();
+    for (int percent = std::clamp(static_cast<int>(100 * room / width), 90, 99); percent >= 90; --percent) {
+      f.setLetterSpacing(QFont::PercentageSpacing, percent);
+      if (QFontMetricsF(f).horizontalAdvance(text) + 1 <= room) break;
+    }
+    label->setFont(f);
+  }
 }

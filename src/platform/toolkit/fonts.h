@@ -22,3 +22,12 @@ QFont StandInFont(const QString& face, double points, bool bold = false);
 // stand-in, and the stand-in of the platform's dialog face at 9 points the
 // program's default font. Run once, after the application object exists.
 void InstallFonts();
+
+class QWidget;
+
+// Here and there a form's places overlap: a control is laid over the end of
+// a caption's place. Every one-line, left-aligned label of `form` whose text
+// would run under a control placed over it (a later sibling) is set tighter,
+// to no less than 90 % of its spacing, so that its text ends before that
+// control. Nothing moves. Run once the form's controls are in place.
+void KeepCaptionsClear(QWidget& form);

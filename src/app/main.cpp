@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "captionstyle.h"
 #include "fonts.h"
 #include "frmmain.h"
 #include "startup.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     QApplication::installTranslator(&qtTranslator);
   }
   InstallFonts();
+  InstallCaptionStyle();
 
   MainForm = new frmMain;
   MainForm->Show();

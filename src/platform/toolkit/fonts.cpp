@@ -70,10 +70,6 @@ QFont StandInFont(const QString& face, double points, bool bold) {
   }
   f.setPixelSize(std::max(1, static_cast<int>(std::lround(points * 96.0 / 72.0))));
   f.setBold(bold);
-  // Whole-pixel advances and stems, as the platform's faces had at these
-  // sizes: a right-aligned caption ends on the edge of its place instead of
-  // spilling a fraction of a pixel past it, and small kana stay crisp.
-  f.setHintingPreference(QFont::PreferFullHinting);
   return f;
 }
 

@@ -18,8 +18,8 @@ int CaptionStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, co
   }
 }
 
-void CaptionStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette,
-                                bool enabled, const QString& text, QPalette::ColorRole textRole) const {
+void CaptionStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
+                                const QString& text, QPalette::ColorRole textRole) const {
   QRect r = rect;
   // The last pixel of the place stays free for the edge of the last glyph.
   if ((flags & Qt::AlignRight) && r.width() > 1) r.setRight(r.right() - 1);

@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "captionstyle.h"
 #include "fonts.h"
 #include "frmmain.h"
 #include "startup.h"
@@ -30,7 +31,8 @@ int main(int argc, char** argv) {
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     QApplication::installTranslator(&qtTranslator);
   }
-  InstallFontSubstitutions();
+  InstallFonts();
+  InstallCaptionStyle();
 
   MainForm = new frmMain;
   MainForm->Show();

@@ -8,6 +8,7 @@
 #include "frmedit.h"
 
 #include "buttonkeys.h"
+#include "fonts.h"
 #include "formgeometry.h"
 #include "frmmain.h"
 #include "twips.h"
@@ -34,15 +35,7 @@ void PlaceGrowing(QWidget* w, const QRect& r) {
   w->setGeometry(r.x(), r.center().y() - need / 2 + (r.height() % 2 == 0 ? 1 : 0), r.width(), need);
 }
 
-QFont FormFont(bool bold) {
-  QFont f(u"ＭＳ Ｐゴシック"_qs);
-  f.setPixelSize(12);  // 9 points at 96 dots per inch, whatever the screen's own setting
-  // The places were made for a proportional face whose kana are narrower
-  // than the full-width kana of the Japanese fonts found on Linux.
-  f.setStretch(88);
-  f.setBold(bold);
-  return f;
-}
+QFont FormFont(bool bold) { return StandInFont(u"ＭＳ Ｐゴシック"_qs, 9, bold); }
 
 // Field labels and headings: bold, dark blue.
 void StyleHeading(QLabel* l) {
@@ -93,6 +86,7 @@ frmEdit::frmEdit(QWidget* owner) : QDialog(owner) {
   resize(TwipsToPixels(9810), TwipsToPixels(7605));
 
   CreateControls();
+  KeepCaptionsClear(*this);
   SetTabOrder();
   ConnectHandlers();
   // Keys. Default button: none; cancel button: none: Enter and Esc press

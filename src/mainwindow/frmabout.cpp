@@ -1,5 +1,6 @@
 #include "frmabout.h"
 
+#include <QFontInfo>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -46,7 +47,7 @@ frmAbout::frmAbout(QWidget* owner) : QDialog(owner) {
   Picture1->setGeometry(TwipsToPixels(240), TwipsToPixels(240), 48, 48);
 
   QFont big = font();
-  big.setPointSizeF(big.pointSizeF() * 1.6);
+  big.setPixelSize(qRound(QFontInfo(big).pixelSize() * 1.6));
   big.setBold(true);
   Label1 = new QLabel(AppTitle(), this);
   Label1->setObjectName(u"Label1"_qs);

@@ -15,6 +15,7 @@
 #include "buttonkeys.h"
 #include "drawntext.h"
 #include "frmabout.h"
+#include "fonts.h"
 #include "frmmain.h"
 #include "paths.h"
 #include "printer.h"
@@ -94,9 +95,7 @@ frmQrcode::frmQrcode(QWidget* owner) : QDialog(owner) {
   Picture1->setObjectName(u"Picture1"_qs);
   Picture1->SetScale(PictureBox::ScaleMode::Twips);
   Picture1->SetBackColor(kWhite);
-  QFont boxFont(u"ＭＳ Ｐゴシック"_qs);
-  boxFont.setPointSizeF(9);
-  Picture1->setFont(boxFont);
+  Picture1->setFont(StandInFont(u"ＭＳ Ｐゴシック"_qs, 9));
   Picture1->SetTwipsGeometry(120, 90, kSurfaceTwips, kSurfaceTwips);
 
   Picture2 = new PictureBox(this);
@@ -132,9 +131,7 @@ frmQrcode::frmQrcode(QWidget* owner) : QDialog(owner) {
   Label1 = new QLabel(u"Powerd by tessaloc.dll"_qs, this);
   Label1->setObjectName(u"Label1"_qs);
   Label1->setTextFormat(Qt::PlainText);
-  QFont small(u"ＭＳ Ｐゴシック"_qs);
-  small.setPointSizeF(8.25);
-  Label1->setFont(small);
+  Label1->setFont(StandInFont(u"ＭＳ Ｐゴシック"_qs, 8.25));
   Label1->setGeometry(TwipsToPixels(870), TwipsToPixels(2940), TwipsToPixels(1515), TwipsToPixels(135));
   // The substitute for the designed font runs wider and taller: the label
   // grows to its text instead of cutting it, within the window.

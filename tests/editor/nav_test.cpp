@@ -174,8 +174,9 @@ TEST_F(NavTest, ThePageInViewStaysAndARefusalMovesNothing) {
 }
 
 TEST_F(NavTest, TheGridScrollsByOneRowWhenTheRowMovedToLeavesTheView) {
-  frmMain& w = Main(u"SH53"_qs, 40);
-  GiveReadings(40);
+  // Enough entries to scroll by whatever the row height of the grid's font.
+  frmMain& w = Main(u"SH53"_qs, 80);
+  GiveReadings(80);
   w.show();
   w.MSFlexGrid1->SetHeightTwips(6000);
   const int p = w.VisibleRowCount();

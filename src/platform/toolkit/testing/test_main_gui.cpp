@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "captionstyle.h"
 #include "fonts.h"
 
 int main(int argc, char** argv) {
@@ -9,6 +10,7 @@ int main(int argc, char** argv) {
                                                                    : qgetenv("QT_QPA_PLATFORM"));
   ::testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
-  InstallFontSubstitutions();
+  InstallFonts();
+  InstallCaptionStyle();
   return RUN_ALL_TESTS();
 }

@@ -177,6 +177,18 @@ FileSizeLimit::~FileSizeLimit() {
                                        << bytes.size() << " bytes " << head(bytes) << " expected";
 }
 
+void RunFailing(std::optional<Call> call, int error, const std::string& folder, long long after,
+                const std::function<void()>& action) {
+  if (call) {
+    Injection fault(*call, folder, error, after);
+    action();
+    EXPECT_GE(fault.Hits(), 1) << Name(*call) << " was never made to fail";
+  } else {
+    FileSizeLimit limit(static_cast<rlim_t>(after));
+    action();
+  }
+}
+
 std::vector<std::string> FolderEntries(const std::string& folder) {
   std::vector<std::string> names;
   if (DIR* d = ::opendir(folder.c_str())) {

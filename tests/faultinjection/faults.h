@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,12 @@ class FileSizeLimit {
   struct rlimit old_ {};
   struct sigaction oldAction_ {};
 };
+
+// Runs `action` while a write into `folder` fails once `after` bytes are
+// written: through `call` failing with `error`, or with no call through the
+// kernel's file size limit. An injected fault that never fired fails the test.
+void RunFailing(std::optional<Call> call, int error, const std::string& folder, long long after,
+                const std::function<void()>& action);
 
 // Whether the file at `path` holds exactly `bytes`; a failure names the sizes
 // and the first bytes instead of printing whole files.

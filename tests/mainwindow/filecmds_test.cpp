@@ -13,21 +13,8 @@
 
 namespace {
 
-int g_ended = 0;
-void RecordEnd() { ++g_ended; }
-
-class FileCommandsTest : public MainWindowTest {
+class FileCommandsTest : public EndRecordingTest {
  protected:
-  void SetUp() override {
-    MainWindowTest::SetUp();
-    g_ended = 0;
-    previousEnd_ = frmMain::EndProgram;
-    frmMain::EndProgram = &RecordEnd;
-  }
-  void TearDown() override {
-    frmMain::EndProgram = previousEnd_;
-    MainWindowTest::TearDown();
-  }
 
   static QByteArray Read(const QString& path) {
     QFile f(path);
@@ -53,8 +40,6 @@ class FileCommandsTest : public MainWindowTest {
       else f.close();
     });
   }
-
-  void (*previousEnd_)() = nullptr;
 };
 
 const QString kSaveError = u"データ書き込み中にエラーが発生しました。　　　\r確認してもう一度やり直してください。　　"_qs;
@@ -263,18 +248,18 @@ TEST_F(FileCommandsTest, QuitAsksAndCanBeCancelled) {
   DirtyFlag = u"1"_qs;
   ui->Answer(MsgAnswer::Cancel);
   w.mnuQuit_Click();
-  EXPECT_EQ(g_ended, 0);
+  EXPECT_EQ(Ended(), 0);
   EXPECT_EQ(Setting(u"WindowState"_qs), u"") << "nothing is written";
   EXPECT_EQ(DirtyFlag, u"1");
 
   ui->Answer(MsgAnswer::Yes).AnswerFile(TempPath(u"q.csv"_qs));
   AnswerCsvStyle(0);
   w.mnuQuit_Click();
-  EXPECT_EQ(g_ended, 0) << "the export was cancelled, so the program keeps running";
+  EXPECT_EQ(Ended(), 0) << "the export was cancelled, so the program keeps running";
 
   ui->Answer(MsgAnswer::No);
   w.mnuQuit_Click();
-  EXPECT_EQ(g_ended, 1);
+  EXPECT_EQ(Ended(), 1);
 }
 
 TEST_F(FileCommandsTest, ShutDownWritesTheLayoutByWindowState) {
@@ -285,7 +270,7 @@ TEST_F(FileCommandsTest, ShutDownWritesTheLayoutByWindowState) {
 
   // Normal: state, geometry, grid size and every column width.
   w.mnuQuit_Click();
-  EXPECT_EQ(g_ended, 1);
+  EXPECT_EQ(Ended(), 1);
   EXPECT_EQ(Setting(u"WindowState"_qs), u"0");
   EXPECT_EQ(Setting(u"ColWidth4"_qs), u"2600");
   EXPECT_EQ(Setting(u"ColWidth12"_qs), u"5000");
@@ -308,7 +293,7 @@ TEST_F(FileCommandsTest, ShutDownWritesTheLayoutByWindowState) {
   QTest::qWait(10);
   w.mnuQuit_Click();
   EXPECT_EQ(Setting(u"WindowState"_qs), u"");
-  EXPECT_EQ(g_ended, 3);
+  EXPECT_EQ(Ended(), 3);
 }
 
 TEST_F(FileCommandsTest, TheStoredLayoutComesBackAtTheNextStart) {

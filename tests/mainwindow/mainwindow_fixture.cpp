@@ -64,3 +64,22 @@ void MainWindowTest::FillEntries(frmMain& w, int n) {
 }
 
 void MainWindowTest::ClearAllSettings() { ClearSettings(); }
+
+namespace {
+int g_ended = 0;
+void RecordEnd() { ++g_ended; }
+}  // namespace
+
+void EndRecordingTest::SetUp() {
+  MainWindowTest::SetUp();
+  g_ended = 0;
+  previousEnd_ = frmMain::EndProgram;
+  frmMain::EndProgram = &RecordEnd;
+}
+
+void EndRecordingTest::TearDown() {
+  frmMain::EndProgram = previousEnd_;
+  MainWindowTest::TearDown();
+}
+
+int EndRecordingTest::Ended() { return g_ended; }

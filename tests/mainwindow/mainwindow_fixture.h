@@ -39,3 +39,16 @@ class MainWindowTest : public ::testing::Test {
  private:
   QTemporaryDir home_;
 };
+
+// A main window whose end of the program is only counted, so that Quit and
+// the close box can be driven to the end.
+class EndRecordingTest : public MainWindowTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // How often the program would have ended since the test began.
+  static int Ended();
+
+ private:
+  void (*previousEnd_)() = nullptr;
+};

@@ -15,25 +15,12 @@
 
 namespace {
 
-int g_ended = 0;
-void RecordEnd() { ++g_ended; }
-
 const QString kSaveQuestion = u"現在のデータを保存しますか？　　　"_qs;
 const QString kSaveError = u"データ書き込み中にエラーが発生しました。　　　\r確認してもう一度やり直してください。　　"_qs;
 constexpr qsizetype kQtBuffer = 16384;
 
-class SaveFaultsTest : public MainWindowTest {
+class SaveFaultsTest : public EndRecordingTest {
  protected:
-  void SetUp() override {
-    MainWindowTest::SetUp();
-    g_ended = 0;
-    previousEnd_ = frmMain::EndProgram;
-    frmMain::EndProgram = &RecordEnd;
-  }
-  void TearDown() override {
-    frmMain::EndProgram = previousEnd_;
-    MainWindowTest::TearDown();
-  }
 
   // The answers Save As needs after the file dialog: the overwrite question
   // for an existing file, the export style for a CSV file.
@@ -49,8 +36,6 @@ class SaveFaultsTest : public MainWindowTest {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
   }
-
-  void (*previousEnd_)() = nullptr;
 };
 
 TEST_F(SaveFaultsTest, AFailedSaveKeepsTheFileAndTheUnsavedState) {
@@ -116,16 +101,9 @@ TEST_F(SaveFaultsTest, AFailedSaveKeepsTheFileAndTheUnsavedState) {
       ui->Answer(MsgAnswer::Yes);  // save before quitting
       AnswerRestOfSave(path, true);
       const auto before = static_cast<long long>(f.at * static_cast<double>(written.size()));
-      if (f.call) {
-        faults::Injection fault(*f.call, folder.toStdString(), f.error, before);
-        w.mnuQuit_Click();
-        EXPECT_GE(fault.Hits(), 1);
-      } else {
-        faults::FileSizeLimit limit(static_cast<rlim_t>(before));
-        w.mnuQuit_Click();
-      }
+      faults::RunFailing(f.call, f.error, folder.toStdString(), before, [&] { w.mnuQuit_Click(); });
 
-      EXPECT_EQ(g_ended, 0) << "nothing was saved, so the program keeps running";
+      EXPECT_EQ(Ended(), 0) << "nothing was saved, so the program keeps running";
       EXPECT_TRUE(ui->ScriptConsumed());
       const auto boxes = ui->CallsOf(RecordingUi::Kind::MessageBox);
       ASSERT_FALSE(boxes.empty());
@@ -142,7 +120,7 @@ TEST_F(SaveFaultsTest, AFailedSaveKeepsTheFileAndTheUnsavedState) {
       ui->Answer(MsgAnswer::Cancel);
       w.mnuQuit_Click();
       EXPECT_EQ(ui->Messages(), std::vector<QString>{kSaveQuestion});
-      EXPECT_EQ(g_ended, 0);
+      EXPECT_EQ(Ended(), 0);
     }
   }
 }

@@ -181,14 +181,8 @@ TEST_F(SafeFileTest, AWriteThatFailsAtAnyStepKeepsTheOldFile) {
       WriteRaw(p, old);
       const auto before = static_cast<rlim_t>(c.at * static_cast<double>(size));
       int number = 0;
-      if (c.call) {
-        faults::Injection fault(*c.call, dir_.path().toStdString(), c.error, static_cast<long long>(before));
-        number = ReplaceAndCatch(p, content);
-        EXPECT_GE(fault.Hits(), 1);
-      } else {
-        faults::FileSizeLimit limit(before);
-        number = ReplaceAndCatch(p, content);
-      }
+      faults::RunFailing(c.call, c.error, dir_.path().toStdString(), static_cast<long long>(before),
+                         [&] { number = ReplaceAndCatch(p, content); });
       EXPECT_EQ(number, c.number);
       EXPECT_TRUE(faults::FileHolds(p.toStdString(), old.toStdString()));
       ExpectOnlyEntries({"book.vcf"});

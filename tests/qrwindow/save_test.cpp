@@ -234,14 +234,7 @@ TEST_F(QrSaveTest, AWriteThatFailsKeepsTheOldPicture) {
         }
         ui->ClearCalls();
         ui->AnswerFile(path).Answer(MsgAnswer::Yes);
-        if (c.call) {
-          faults::Injection fault(*c.call, dir_.path().toStdString(), c.error, c.at);
-          f.cmdSave->click();
-          EXPECT_GE(fault.Hits(), 1);
-        } else {
-          faults::FileSizeLimit limit(static_cast<rlim_t>(c.at));
-          f.cmdSave->click();
-        }
+        faults::RunFailing(c.call, c.error, dir_.path().toStdString(), c.at, [&] { f.cmdSave->click(); });
         EXPECT_TRUE(faults::FileHolds(path.toStdString(), old.toStdString()));
         EXPECT_EQ(Files(), QStringList{QString::fromLatin1(name)});
         const auto boxes = ui->CallsOf(RecordingUi::Kind::MessageBox);

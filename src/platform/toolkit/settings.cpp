@@ -15,10 +15,6 @@
 
 namespace {
 
-QString SettingsFile(const QString& appName) {
-  return QSettings(QSettings::IniFormat, QSettings::UserScope, appName, appName).fileName();
-}
-
 // Every key of an INI file as QSettings reads it.
 QVariantMap ReadAll(const QString& iniPath) {
   QSettings s(iniPath, QSettings::IniFormat);
@@ -90,7 +86,7 @@ QString GetSetting(const QString& appName, const QString& section, const QString
 // A write that fails leaves the settings file as it was and says nothing: the
 // program goes on with the values it has.
 void SaveSetting(const QString& appName, const QString& section, const QString& key, const QString& value) {
-  const QString real = SettingsFile(appName);
+  const QString real = SettingsFileName(appName);
   if (!QDir().mkpath(QFileInfo(real).absolutePath())) return;
   // The lock QSettings itself takes, so that two running copies of the
   // program do not write the file at the same time.

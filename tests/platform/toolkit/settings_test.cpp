@@ -62,14 +62,8 @@ TEST_F(SettingsFaultsTest, AFailedWriteKeepsTheOldSettingsFile) {
   };
   for (const Fault& f : faultsTable) {
     SCOPED_TRACE(f.what);
-    if (f.call) {
-      faults::Injection fault(*f.call, folder_.toStdString(), f.error, f.at);
-      SaveSetting(kApp, kSection, u"ImagePath"_qs, longer);
-      EXPECT_GE(fault.Hits(), 1);
-    } else {
-      faults::FileSizeLimit limit(static_cast<rlim_t>(f.at));
-      SaveSetting(kApp, kSection, u"ImagePath"_qs, longer);
-    }
+    faults::RunFailing(f.call, f.error, folder_.toStdString(), f.at,
+                       [&] { SaveSetting(kApp, kSection, u"ImagePath"_qs, longer); });
     EXPECT_TRUE(faults::FileHolds(File().toStdString(), old.toStdString()));
     EXPECT_EQ(faults::FolderEntries(folder_.toStdString()), std::vector<std::string>{(kApp + u".ini"_qs).toStdString()});
     EXPECT_EQ(GetSetting(kApp, kSection, u"ImagePath"_qs), u"/home/user/写真/");

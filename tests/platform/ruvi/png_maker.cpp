@@ -57,23 +57,23 @@ std::vector<std::uint8_t> PackRow(const std::vector<std::uint32_t>& samples, int
 
 }  // namespace
 
-std::vector<std::uint8_t> MakePng(const PngSpec& spec) {
+std::vector<std::uint8_t> MakePng(const PngSpec& shape) {
   std::vector<std::uint8_t> out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    throw std::runtime_error("libpng could not write " + Describe(spec));
+    throw std::runtime_error("libpng could not write " + Describe(shape));
   }
   png_set_write_fn(png, &out, Append, Flush);
-  png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colorType,
-               spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+  png_set_IHDR(png, info, shape.width, shape.height, shape.bitDepth, shape.colorType,
+               shape.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
-  Rng rng{spec.seed * 2654435761u + 1};
-  const std::uint32_t maxSample = (1u << spec.bitDepth) - 1;
+  Rng rng{shape.seed * 2654435761u + 1};
+  const std::uint32_t maxSample = (1u << shape.bitDepth) - 1;
   int paletteSize = 0;
-  if (spec.colorType == PNG_COLOR_TYPE_PALETTE) {
-    paletteSize = std::min<int>(1 << spec.bitDepth, 200);
+  if (shape.colorType == PNG_COLOR_TYPE_PALETTE) {
+    paletteSize = std::min<int>(1 << shape.bitDepth, 200);
     std::vector<png_color> palette(paletteSize);
     for (auto& c : palette) {
       c.red = static_cast<png_byte>(rng.Next());
@@ -85,19 +85,19 @@ std::vector<std::uint8_t> MakePng(const PngSpec& spec) {
   // The colour key: the first pixel's samples.
   std::vector<std::uint32_t> key;
   Rng keyRng = rng;
-  for (int c = 0; c < Channels(spec.colorType); ++c) {
-    key.push_back(spec.colorType == PNG_COLOR_TYPE_PALETTE ? keyRng.Next() % paletteSize : keyRng.Next() & maxSample);
+  for (int c = 0; c < Channels(shape.colorType); ++c) {
+    key.push_back(shape.colorType == PNG_COLOR_TYPE_PALETTE ? keyRng.Next() % paletteSize : keyRng.Next() & maxSample);
   }
-  if (spec.transparency) {
-    if (spec.colorType == PNG_COLOR_TYPE_PALETTE) {
+  if (shape.transparency) {
+    if (shape.colorType == PNG_COLOR_TYPE_PALETTE) {
       std::vector<png_byte> alpha(std::min(paletteSize, 5));
       for (std::size_t i = 0; i < alpha.size(); ++i) alpha[i] = static_cast<png_byte>(i * 60);
       png_set_tRNS(png, info, alpha.data(), static_cast<int>(alpha.size()), nullptr);
-    } else if (spec.colorType == PNG_COLOR_TYPE_GRAY) {
+    } else if (shape.colorType == PNG_COLOR_TYPE_GRAY) {
       png_color_16 c{};
       c.gray = static_cast<png_uint_16>(key[0]);
       png_set_tRNS(png, info, nullptr, 0, &c);
-    } else if (spec.colorType == PNG_COLOR_TYPE_RGB) {
+    } else if (shape.colorType == PNG_COLOR_TYPE_RGB) {
       png_color_16 c{};
       c.red = static_cast<png_uint_16>(key[0]);
       c.green = static_cast<png_uint_16>(key[1]);
@@ -108,19 +108,19 @@ std::vector<std::uint8_t> MakePng(const PngSpec& spec) {
   png_write_info(png, info);
 
   std::vector<std::vector<std::uint8_t>> rows;
-  const int channels = Channels(spec.colorType);
-  for (std::uint32_t y = 0; y < spec.height; ++y) {
+  const int channels = Channels(shape.colorType);
+  for (std::uint32_t y = 0; y < shape.height; ++y) {
     std::vector<std::uint32_t> samples;
-    for (std::uint32_t x = 0; x < spec.width; ++x) {
+    for (std::uint32_t x = 0; x < shape.width; ++x) {
       // Every third pixel repeats the key, so colour-key transparency shows.
       const bool useKey = (x + y) % 3 == 0;
       for (int c = 0; c < channels; ++c) {
-        std::uint32_t v = spec.colorType == PNG_COLOR_TYPE_PALETTE ? rng.Next() % paletteSize : rng.Next() & maxSample;
+        std::uint32_t v = shape.colorType == PNG_COLOR_TYPE_PALETTE ? rng.Next() % paletteSize : rng.Next() & maxSample;
         if (useKey) v = key[c];
         samples.push_back(v);
       }
     }
-    rows.push_back(PackRow(samples, spec.bitDepth));
+    rows.push_back(PackRow(samples, shape.bitDepth));
   }
   std::vector<png_bytep> pointers;
   for (auto& r : rows) pointers.push_back(r.data());

@@ -19,14 +19,14 @@ struct PngSpec {
 
 // The file's bytes: samples from a generator seeded with `seed`; with
 // transparency, some pixels take the colour key (or a transparent entry).
-std::vector<std::uint8_t> MakePng(const PngSpec& spec);
+std::vector<std::uint8_t> MakePng(const PngSpec& shape);
 
 // A PNG of 8-bit RGB pixels given top-down (3 bytes per pixel).
 std::vector<std::uint8_t> MakeRgbPng(std::uint32_t width, std::uint32_t height,
                                      const std::vector<std::uint8_t>& rgb);
 
-// A readable name of the spec for test messages.
-std::string Describe(const PngSpec& spec);
+// A readable name of the shape for test messages.
+std::string Describe(const PngSpec& shape);
 
 // Writes bytes to a file; false when that failed.
 bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes);

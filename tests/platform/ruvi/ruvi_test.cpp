@@ -120,22 +120,22 @@ TEST_F(RuviTest, EveryColourTypeDepthAndInterlaceMatchesLibpngsOwnReading) {
         for (bool trns : {false, true}) {
           if (trns && !f.keyable) continue;
           for (std::uint32_t width : {1u, 3u, 29u, 31u}) {
-            PngSpec spec;
-            spec.width = width;
-            spec.height = width == 1 ? 9 : 7;
-            spec.colorType = f.colorType;
-            spec.bitDepth = depth;
-            spec.interlaced = interlaced;
-            spec.transparency = trns;
-            spec.seed = static_cast<std::uint32_t>(++checked);
-            const std::vector<std::uint8_t> file = MakePng(spec);
-            SCOPED_TRACE(Describe(spec));
+            PngSpec shape;
+            shape.width = width;
+            shape.height = width == 1 ? 9 : 7;
+            shape.colorType = f.colorType;
+            shape.bitDepth = depth;
+            shape.interlaced = interlaced;
+            shape.transparency = trns;
+            shape.seed = static_cast<std::uint32_t>(++checked);
+            const std::vector<std::uint8_t> file = MakePng(shape);
+            SCOPED_TRACE(Describe(shape));
 
             ruvi::Dib dib;
             ASSERT_TRUE(ruvi::DecodePng(file.data(), file.size(), dib));
             if (interlaced) {
               // The same pixels written without interlace decode to the same bitmap.
-              PngSpec plain = spec;
+              PngSpec plain = shape;
               plain.interlaced = false;
               const std::vector<std::uint8_t> twin = MakePng(plain);
               ruvi::Dib twinDib;
@@ -214,10 +214,10 @@ std::vector<std::uint8_t> Corrupt(std::vector<std::uint8_t> png, const char* chu
 }
 
 TEST_F(RuviTest, FilesThatAreNoCompleteValidPngAreRefusedAndLeaveNothingBehind) {
-  PngSpec spec;
-  spec.width = 40;
-  spec.height = 30;
-  const std::vector<std::uint8_t> good = MakePng(spec);
+  PngSpec shape;
+  shape.width = 40;
+  shape.height = 30;
+  const std::vector<std::uint8_t> good = MakePng(shape);
   std::vector<std::uint8_t> noEnd(good.begin(), good.end() - 12);  // IEND is the last 12 bytes
   std::vector<std::uint8_t> truncated(good.begin(), good.begin() + good.size() / 2);
   std::vector<std::uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0, 1, 1, 0, 0, 1};

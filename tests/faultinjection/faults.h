@@ -56,6 +56,14 @@ class FileSizeLimit {
   struct sigaction oldAction_ {};
 };
 
+// One way a write fails, as a row of a table of cases.
+struct Fault {
+  const char* what;
+  std::optional<Call> call;  // none: the kernel's file size limit
+  int error;
+  long long at;  // bytes written before the failure
+};
+
 // Runs `action` while a write into `folder` fails once `after` bytes are
 // written: through `call` failing with `error`, or with no call through the
 // kernel's file size limit. An injected fault that never fired fails the test.

@@ -206,12 +206,7 @@ TEST_F(QrSaveTest, AFailedSaveIsReportedAndLeavesNoFile) {
 // The JPEG is written by its own module, which the injected faults reach too.
 TEST_F(QrSaveTest, AWriteThatFailsKeepsTheOldPicture) {
   using faults::Call;
-  struct Fault {
-    const char* what;
-    std::optional<Call> call;  // none: the kernel's file size limit
-    int error;
-    long long at;  // bytes written before the failure
-  } faultsTable[] = {
+  const faults::Fault faultsTable[] = {
       {"no room at all", std::nullopt, 0, 0},
       {"room for 1000 bytes", std::nullopt, 0, 1000},
       {"disk full after 1000 bytes", Call::Write, ENOSPC, 1000},
@@ -225,7 +220,7 @@ TEST_F(QrSaveTest, AWriteThatFailsKeepsTheOldPicture) {
   Open(w, 1, [&](frmQrcode& f) {
     for (const char* name : {"qr.bmp", "qr.jpg"}) {
       const QString path = Path(QString::fromLatin1(name));
-      for (const Fault& c : faultsTable) {
+      for (const faults::Fault& c : faultsTable) {
         SCOPED_TRACE(std::string(name) + ", " + c.what);
         {
           QFile file(path);

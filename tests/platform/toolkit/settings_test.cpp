@@ -45,12 +45,7 @@ TEST_F(SettingsFaultsTest, AFailedWriteKeepsTheOldSettingsFile) {
   ASSERT_GT(old.size(), 2000);
   const QString longer(3000, u'x');  // the new file is larger than the old one by this much
 
-  struct Fault {
-    const char* what;
-    std::optional<Call> call;  // none: the kernel's file size limit
-    int error;
-    long long at;  // bytes written before the failure
-  } faultsTable[] = {
+  const faults::Fault faultsTable[] = {
       {"no room at all", std::nullopt, 0, 0},
       // Room for a copy of the old file but not for the new one: QSettings
       // itself would report success here and leave a cut file.
@@ -60,7 +55,7 @@ TEST_F(SettingsFaultsTest, AFailedWriteKeepsTheOldSettingsFile) {
       {"close reports the disk full", Call::Close, ENOSPC, 0},
       {"rename fails", Call::Rename, EIO, 0},
   };
-  for (const Fault& f : faultsTable) {
+  for (const faults::Fault& f : faultsTable) {
     SCOPED_TRACE(f.what);
     faults::RunFailing(f.call, f.error, folder_.toStdString(), f.at,
                        [&] { SaveSetting(kApp, kSection, u"ImagePath"_qs, longer); });

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <dirent.h>
+#include <grp.h>
 
 #include <algorithm>
 #include <atomic>
@@ -91,10 +92,18 @@ extern "C" ssize_t write(int fd, const void* buf, size_t count) {
   static const auto real = Next<ssize_t (*)(int, const void*, size_t)>("write");
   if (!Targets(faults::Call::Write, fd)) return real(fd, buf, count);
   Armed& a = State();
-  const long long room = a.after - a.written.load();
-  if (room <= 0) return Fail();
-  // Like a disk that fills up: what still fits is written, the rest refused.
-  const size_t part = static_cast<unsigned long long>(room) < count ? static_cast<size_t>(room) : count;
+  // Like a disk that fills up: bytes over a file's old bytes need no room
+  // and land; of the rest, what still fits is written and the rest refused.
+  struct stat st {};
+  const off_t at = ::lseek(fd, 0, SEEK_CUR);
+  size_t part = 0;
+  if (at >= 0 && ::fstat(fd, &st) == 0 && at < st.st_size) {
+    part = std::min<unsigned long long>(count, static_cast<unsigned long long>(st.st_size - at));
+  } else {
+    const long long room = a.after - a.written.load();
+    if (room <= 0) return Fail();
+    part = static_cast<unsigned long long>(room) < count ? static_cast<size_t>(room) : count;
+  }
   const ssize_t n = real(fd, buf, part);
   if (n > 0) a.written.fetch_add(n);
   return n;
@@ -104,6 +113,12 @@ extern "C" int fsync(int fd) {
   static const auto real = Next<int (*)(int)>("fsync");
   if (Targets(faults::Call::FileSync, fd) || Targets(faults::Call::FolderSync, fd)) return Fail();
   return real(fd);
+}
+
+extern "C" int ftruncate(int fd, off_t length) noexcept {
+  static const auto real = Next<int (*)(int, off_t)>("ftruncate");
+  if (Targets(faults::Call::Truncate, fd)) return Fail();
+  return real(fd, length);
 }
 
 extern "C" int close(int fd) {
@@ -127,6 +142,7 @@ const char* Name(Call call) {
   switch (call) {
     case Call::Write: return "write";
     case Call::FileSync: return "fsync of the file";
+    case Call::Truncate: return "ftruncate";
     case Call::Close: return "close";
     case Call::Rename: return "rename";
     case Call::FolderSync: return "fsync of the folder";
@@ -165,6 +181,23 @@ FileSizeLimit::FileSizeLimit(rlim_t bytes) {
 FileSizeLimit::~FileSizeLimit() {
   ::setrlimit(RLIMIT_FSIZE, &old_);
   ::sigaction(SIGXFSZ, &oldAction_, nullptr);
+}
+
+OrdinaryUser::OrdinaryUser() {
+  if (::geteuid() != 0) return;
+  const int n = ::getgroups(0, nullptr);
+  groups_.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+  if (n > 0 && ::getgroups(n, groups_.data()) != n) throw std::runtime_error("getgroups");
+  // The groups go first: once the user is not root it may not change them.
+  if (::setgroups(0, nullptr) != 0 || ::setegid(kNobody) != 0 || ::seteuid(kNobody) != 0) {
+    throw std::runtime_error("cannot act as an ordinary user");
+  }
+  switched_ = true;
+}
+
+OrdinaryUser::~OrdinaryUser() {
+  if (!switched_) return;
+  if (::seteuid(0) != 0 || ::setegid(0) != 0 || ::setgroups(groups_.size(), groups_.data()) != 0) ::abort();
 }
 
 ::testing::AssertionResult FileHolds(const std::string& path, const std::string& bytes) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <signal.h>
+#include <sys/types.h>
 #include <sys/resource.h>
 
 #include <gtest/gtest.h>
@@ -21,8 +22,11 @@
 namespace faults {
 
 enum class Call {
-  Write,       // write() to a file in the folder, once `after` bytes went to such files
+  Write,       // write() that needs new room in a file in the folder, once `after` bytes
+               // went to such files; bytes written over a file's old bytes always land,
+               // as on a full disk
   FileSync,    // fsync() of a file in the folder
+  Truncate,    // ftruncate() of a file in the folder
   Close,       // close() of a file in the folder; the descriptor is closed all the same
   Rename,      // rename() of a file out of the folder
   FolderSync,  // fsync() of the folder itself
@@ -54,6 +58,23 @@ class FileSizeLimit {
  private:
   struct rlimit old_ {};
   struct sigaction oldAction_ {};
+};
+
+// While it lives, a process that runs as root acts as the ordinary user
+// `nobody` (uid and gid 65534, no other groups) in every permission check, so
+// that folders and files of other owners refuse it as they refuse a user.
+// For a process that is not root it changes nothing.
+class OrdinaryUser {
+ public:
+  static constexpr unsigned kNobody = 65534;
+  OrdinaryUser();
+  ~OrdinaryUser();
+  OrdinaryUser(const OrdinaryUser&) = delete;
+  OrdinaryUser& operator=(const OrdinaryUser&) = delete;
+
+ private:
+  bool switched_ = false;
+  std::vector<gid_t> groups_;
 };
 
 // One way a write fails, as a row of a table of cases.

@@ -1,18 +1,19 @@
 // The one way the program replaces a user's file (a phonebook, a CSV export,
-// a picture): the whole output is built first by the caller, then written to
-// a temporary file in the same folder, synced to disk, and put in the
-// target's place only once every write, the sync and the close succeeded
-// (ReplaceFileAtomically). A failure leaves the old file exactly as it was.
+// a picture): the whole output is built first by the caller, then written
+// through ReplaceFileAtomically, which keeps the file's owner, group, mode and
+// hard links (writing in place where a rename could not keep them). A failure
+// leaves the old file exactly as it was.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 
 // Writes `bytes` as the whole content of the file at `path`, creating it or
-// replacing it; an existing file keeps its permissions, and a symbolic link
-// stays a link to the file it names. On failure raises RuntimeError:
-//   70 (permission denied)  the file or its folder may not be written, or the
-//                           folder lies on a read-only file system;
+// replacing it; a symbolic link stays a link to the file it names. On failure
+// raises RuntimeError:
+//   70 (permission denied)  the file may not be written (or, to be written in
+//                           place, read), a new file may not be made in its
+//                           folder, or the disk is read-only;
 //   76 (path not found)     the folder does not exist;
 //   61 (disk full)          no room left for the new content (a full disk,
 //                           a quota, a file size limit);

@@ -1,11 +1,17 @@
 // Save As on a disk that fails: the save started by Quit's question is
 // refused at each step of the write, for vCard and CSV outputs smaller and
-// larger than the size Qt buffers (16 KB). The user's file stays as it was,
-// the error is shown, the phonebook stays unsaved and Quit asks again.
+// larger than the size Qt buffers (16 KB), through a replacement and through
+// a write in place. The user's file stays as it was, the error is shown, the
+// phonebook stays unsaved and Quit asks again. And Save As keeps the file as
+// its user has it, wherever it lies and whoever saves it.
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <optional>
 
@@ -84,16 +90,25 @@ TEST_F(SaveFaultsTest, AFailedSaveKeepsTheFileAndTheUnsavedState) {
     ASSERT_EQ(w.SaveDone, u"1") << out.what;
     ASSERT_EQ(written.size() > kQtBuffer, out.large) << out.what << ": " << written.size() << " bytes";
 
+    for (const bool inPlace : {false, true}) {
     for (const Fault& f : faultsTable) {
-      SCOPED_TRACE(std::string(out.what) + ", " + f.what);
+      if (inPlace && (f.call == Call::Rename || f.call == Call::FolderSync)) continue;  // nothing is renamed
+      SCOPED_TRACE(std::string(out.what) + ", " + f.what + (inPlace ? ", written in place" : ""));
       const QString folder = TempPath(u"case%1"_qs.arg(++folderNumber));
       ASSERT_TRUE(QDir().mkpath(folder));
       const QString path = folder + u'/' + QString::fromLatin1(out.name);
-      const QByteArray old = QByteArray("the user's only copy\r\n").repeated(400);
+      // Shorter than every output, so that a write in place grows the file.
+      const QByteArray old = QByteArray("the user's only copy\r\n").repeated(4);
       {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_EQ(file.write(old), old.size());
+      }
+      // A second name makes the save write in place; it lies in another
+      // folder so that the folder's listing below stays the same.
+      const QString second = TempPath(u"second%1"_qs.arg(folderNumber));
+      if (inPlace) {
+        ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(second).constData()), 0);
       }
 
       DirtyFlag = u"1"_qs;
@@ -113,6 +128,9 @@ TEST_F(SaveFaultsTest, AFailedSaveKeepsTheFileAndTheUnsavedState) {
       EXPECT_EQ(DirtyFlag, u"1");
       EXPECT_EQ(w.SaveDone, u"0");
       EXPECT_TRUE(faults::FileHolds(path.toStdString(), (f.replaced ? written : old).toStdString()));
+      if (inPlace) {
+        EXPECT_TRUE(faults::FileHolds(second.toStdString(), old.toStdString()));
+      }
       EXPECT_EQ(faults::FolderEntries(folder.toStdString()), std::vector<std::string>{out.name});
 
       // Quit still offers to save.
@@ -122,7 +140,76 @@ TEST_F(SaveFaultsTest, AFailedSaveKeepsTheFileAndTheUnsavedState) {
       EXPECT_EQ(ui->Messages(), std::vector<QString>{kSaveQuestion});
       EXPECT_EQ(Ended(), 0);
     }
+    }
   }
+}
+
+// Root saving over a user's phonebook that has a second name: the user keeps
+// the file, its group and mode, and both names hold the new phonebook.
+TEST_F(SaveFaultsTest, SaveAsKeepsAnotherUsersFileWithItsSecondName) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can save over another user's file";
+  frmMain& w = LoadedWindow();
+  FillEntries(w, 3);
+  const QString path = TempPath(u"theirs.vcf"_qs);
+  const QString second = TempPath(u"second name.vcf"_qs);
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write("their old phonebook\r\n"), 21);
+  }
+  const QByteArray native = QFile::encodeName(path);
+  ASSERT_EQ(::link(native.constData(), QFile::encodeName(second).constData()), 0);
+  const unsigned nobody = faults::OrdinaryUser::kNobody;
+  ASSERT_EQ(::chown(native.constData(), nobody, nobody), 0);
+  ASSERT_EQ(::chmod(native.constData(), 0640), 0);
+
+  AnswerRestOfSave(path, true);
+  w.mnuStore_Click();
+  EXPECT_EQ(w.SaveDone, u"1");
+  EXPECT_EQ(ui->Messages().size(), 1u) << "only the overwrite question";
+  struct stat st {};
+  ASSERT_EQ(::stat(native.constData(), &st), 0);
+  EXPECT_EQ(st.st_uid, nobody);
+  EXPECT_EQ(st.st_gid, nobody);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(st.st_nlink, 2u);
+  const QByteArray saved = Read(path);
+  EXPECT_TRUE(saved.contains("BEGIN:VCARD"));
+  EXPECT_EQ(Read(second), saved);
+}
+
+// An ordinary user saves over a file they may write in a folder that takes no
+// new file: the save is made, with no message but the overwrite question.
+TEST_F(SaveFaultsTest, SaveAsWritesAWritableFileInAReadOnlyFolder) {
+  frmMain& w = LoadedWindow();
+  FillEntries(w, 3);
+  const QString folder = TempPath(u"read-only folder"_qs);
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString path = folder + u"/book.vcf"_qs;
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write("the old phonebook\r\n"), 19);
+  }
+  // The user reaches the folder and may write the file, nothing more.
+  for (QString p = folder; p != QDir::tempPath() && p.size() > 1; p = QFileInfo(p).path()) {
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(p).constData(), &st), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(p).constData(), (st.st_mode & 07777) | 0005), 0);
+  }
+  ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0666), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+
+  AnswerRestOfSave(path, true);
+  {
+    faults::OrdinaryUser user;
+    w.mnuStore_Click();
+  }
+  ::chmod(QFile::encodeName(folder).constData(), 0755);
+  EXPECT_EQ(w.SaveDone, u"1");
+  EXPECT_EQ(ui->Messages().size(), 1u) << "only the overwrite question";
+  EXPECT_TRUE(Read(path).contains("BEGIN:VCARD"));
+  EXPECT_EQ(faults::FolderEntries(folder.toStdString()), std::vector<std::string>{"book.vcf"});
 }
 
 }  // namespace

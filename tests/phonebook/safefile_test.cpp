@@ -128,26 +128,144 @@ TEST_F(SafeFileTest, FailuresLeaveEverythingAsItWas) {
   ExpectOnlyEntries({"book.vcf", "folder", "pipe"});
 }
 
-// Permission refusals are error 70, which Save As reports as a file in use.
-// Root may write anything, so these run only for an ordinary user.
-TEST_F(SafeFileTest, RefusedPermissionIsErrorSeventy) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root is never refused";
+// Only a file that refuses the user is error 70, which Save As reports as a
+// file in use. A file they may write is written wherever it lies: in a folder
+// that takes no new file, or in a shared sticky folder under another owner.
+// Root may write anything, so root acts as an ordinary user here.
+TEST_F(SafeFileTest, AWritableFileIsWrittenWhereverItLies) {
+  const auto native = [](const QString& p) { return QFile::encodeName(p); };
+  ASSERT_EQ(::chmod(native(dir_.path()).constData(), 0755), 0);
   const QString readOnly = Path("readonly.vcf");
   WriteRaw(readOnly, "kept");
-  ASSERT_EQ(::chmod(QFile::encodeName(readOnly).constData(), 0444), 0);
-  EXPECT_EQ(ReplaceAndCatch(readOnly, "new"), ErrPermissionDenied);
-  EXPECT_EQ(ReadAll(readOnly), QByteArray("kept"));
+  ASSERT_EQ(::chmod(native(readOnly).constData(), 0444), 0);
 
   const QString locked = Path("locked");
   ASSERT_TRUE(QDir().mkdir(locked));
   const QString inside = locked + "/book.vcf";
-  WriteRaw(inside, "kept too");
-  ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0555), 0);
-  EXPECT_EQ(ReplaceAndCatch(inside, "new"), ErrPermissionDenied);
-  EXPECT_EQ(ReplaceAndCatch(locked + "/other.csv", "new"), ErrPermissionDenied);
-  EXPECT_EQ(ReadAll(inside), QByteArray("kept too"));
+  WriteRaw(inside, "old content, longer than the new");
+  ASSERT_EQ(::chmod(native(inside).constData(), 0666), 0);
+  ASSERT_EQ(::chmod(native(locked).constData(), 0555), 0);
+
+  // Under root this file belongs to another user than the writer.
+  const QString shared = Path("shared");
+  ASSERT_TRUE(QDir().mkdir(shared));
+  ASSERT_EQ(::chmod(native(shared).constData(), 01777), 0);
+  const QString others = shared + "/theirs.csv";
+  WriteRaw(others, "old");
+  ASSERT_EQ(::chmod(native(others).constData(), 0666), 0);
+  struct stat owner {};
+  ASSERT_EQ(::stat(native(others).constData(), &owner), 0);
+  {
+    faults::OrdinaryUser user;
+    EXPECT_EQ(ReplaceAndCatch(readOnly, "new"), ErrPermissionDenied);
+    EXPECT_EQ(ReplaceAndCatch(locked + "/other.csv", "new"), ErrPermissionDenied);
+    EXPECT_EQ(ReplaceAndCatch(inside, "new"), 0);
+    EXPECT_EQ(ReplaceAndCatch(others, "new and longer than before"), 0);
+  }
+  EXPECT_EQ(ReadAll(readOnly), QByteArray("kept"));
+  EXPECT_EQ(ReadAll(inside), QByteArray("new"));
   EXPECT_EQ(QDir(locked).entryList(QDir::Files | QDir::Hidden), QStringList{"book.vcf"});
-  ::chmod(QFile::encodeName(locked).constData(), 0755);
+  EXPECT_EQ(ReadAll(others), QByteArray("new and longer than before"));
+  EXPECT_EQ(QDir(shared).entryList(QDir::Files | QDir::Hidden), QStringList{"theirs.csv"});
+  struct stat after {};
+  ASSERT_EQ(::stat(native(others).constData(), &after), 0);
+  EXPECT_EQ(after.st_uid, owner.st_uid);
+  EXPECT_EQ(after.st_mode & 07777, 0666u);
+  ::chmod(native(locked).constData(), 0755);
+}
+
+// A save keeps the file as its user has it: owner, group, mode and every
+// hard link, whoever saves it. Only root can make a file of another owner.
+TEST_F(SafeFileTest, KeepsOwnerGroupModeAndEveryName) {
+  const bool root = ::geteuid() == 0;
+  const uid_t nobody = faults::OrdinaryUser::kNobody;
+  struct Case {
+    const char* what;
+    bool otherOwner;
+    bool otherGroup;
+    bool secondName;
+  } cases[] = {
+      {"own file with a second name", false, false, true},
+      {"another user's file", true, true, false},
+      {"another user's file with a second name", true, true, true},
+      {"own file of another group", false, true, false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if ((c.otherOwner || c.otherGroup) && !root) continue;  // only root gives files away
+    const QString p = Path(u"book%1.vcf"_qs.arg(++n));
+    const QString second = Path(u"second%1.vcf"_qs.arg(n));
+    const QByteArray native = QFile::encodeName(p);
+    WriteRaw(p, "old content\r\n");
+    if (c.secondName) {
+      ASSERT_EQ(::link(native.constData(), QFile::encodeName(second).constData()), 0);
+    }
+    ASSERT_EQ(::chown(native.constData(), c.otherOwner ? nobody : ::geteuid(), c.otherGroup ? nobody : ::getegid()), 0);
+    ASSERT_EQ(::chmod(native.constData(), 0640), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(native.constData(), &before), 0);
+
+    for (const QByteArray& content : {QByteArray("the new phonebook, longer than the old\r\n"), QByteArray("short")}) {
+      ASSERT_EQ(ReplaceAndCatch(p, content), 0);
+      EXPECT_EQ(ReadAll(p), content);
+      if (c.secondName) {
+        EXPECT_EQ(ReadAll(second), content);
+      }
+      struct stat after {};
+      ASSERT_EQ(::stat(native.constData(), &after), 0);
+      EXPECT_EQ(after.st_uid, before.st_uid);
+      EXPECT_EQ(after.st_gid, before.st_gid);
+      EXPECT_EQ(after.st_mode & 07777, 0640u);
+      EXPECT_EQ(after.st_nlink, before.st_nlink);
+    }
+  }
+  QStringList names;
+  for (int i = 1; i <= n; ++i) {
+    names << u"book%1.vcf"_qs.arg(i);
+    if (cases[i - 1].secondName) names << u"second%1.vcf"_qs.arg(i);
+  }
+  ExpectOnlyEntries(names);
+}
+
+// A write in place that fails at any step puts the old bytes back under every
+// name of the file, whether the new content is longer or shorter.
+TEST_F(SafeFileTest, AFailedWriteInPlaceKeepsTheOldBytes) {
+  using faults::Call;
+  const QByteArray longer = "BEGIN:NEW" + QByteArray(30000, 'n');
+  const QByteArray shorter = "BEGIN:NEW" + QByteArray(3000, 'n');
+  const QByteArray old = QByteArray(10000, 'o') + "END:OLD";
+  struct Case {
+    faults::Fault fault;
+    const QByteArray& content;
+    int number;
+  } cases[] = {
+      {{"file size limit inside the old bytes", std::nullopt, 0, 5000}, longer, ErrDiskFull},
+      {{"file size limit past the old bytes", std::nullopt, 0, 20000}, longer, ErrDiskFull},
+      {{"disk full where the file grows", Call::Write, ENOSPC, 0}, longer, ErrDiskFull},
+      {{"quota exceeded half-way", Call::Write, EDQUOT, 20000}, longer, ErrDiskFull},
+      {{"sync fails", Call::FileSync, EIO, 0}, longer, ErrPathFileAccess},
+      {{"sync fails", Call::FileSync, EIO, 0}, shorter, ErrPathFileAccess},
+      {{"cutting to the new length fails", Call::Truncate, EIO, 0}, shorter, ErrPathFileAccess},
+      {{"close reports the disk full", Call::Close, ENOSPC, 0}, longer, ErrDiskFull},
+      {{"close reports the disk full", Call::Close, ENOSPC, 0}, shorter, ErrDiskFull},
+  };
+  const QString p = Path("book.vcf");
+  const QString second = Path("second.vcf");
+  WriteRaw(p, old);
+  ASSERT_EQ(::link(QFile::encodeName(p).constData(), QFile::encodeName(second).constData()), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.fault.what) + (&c.content == &longer ? ", longer" : ", shorter"));
+    int number = 0;
+    faults::RunFailing(c.fault.call, c.fault.error, dir_.path().toStdString(), c.fault.at,
+                       [&] { number = ReplaceAndCatch(second, c.content); });
+    EXPECT_EQ(number, c.number);
+    EXPECT_TRUE(faults::FileHolds(p.toStdString(), old.toStdString()));
+    EXPECT_EQ(QFileInfo(second).size(), old.size());
+  }
+  ExpectOnlyEntries({"book.vcf", "second.vcf"});
+  ASSERT_EQ(ReplaceAndCatch(second, longer), 0);
+  EXPECT_TRUE(faults::FileHolds(p.toStdString(), longer.toStdString()));
 }
 
 // A write that fails at any step, below and above the size Qt buffers

@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QTemporaryDir>
+#include <unistd.h>
+
 #include <cerrno>
 #include <optional>
 
@@ -203,7 +205,9 @@ TEST_F(QrSaveTest, AFailedSaveIsReportedAndLeavesNoFile) {
 
 // Replacing a picture on a disk that fails at each step of the write: the old
 // picture stays byte for byte, no temporary file is left, the error is shown.
-// The JPEG is written by its own module, which the injected faults reach too.
+// A picture with a second name is written in place, and keeps its old bytes
+// under both names just the same. The JPEG is written by its own module,
+// which the injected faults reach too.
 TEST_F(QrSaveTest, AWriteThatFailsKeepsTheOldPicture) {
   using faults::Call;
   const faults::Fault faultsTable[] = {
@@ -215,27 +219,41 @@ TEST_F(QrSaveTest, AWriteThatFailsKeepsTheOldPicture) {
       {"rename fails", Call::Rename, EIO, 0},
   };
   const QString writeError = u"データ書き込み中にエラーが発生しました。　　　\r確認してもう一度やり直してください。　　"_qs;
-  const QByteArray old = QByteArray("an older picture\n").repeated(300);
+  // Smaller than any picture, so that a write in place has to grow the file.
+  const QByteArray old = QByteArray("an older picture\n").repeated(6);
+  const QString elsewhere = Path(u"elsewhere"_qs);
+  ASSERT_TRUE(QDir().mkdir(elsewhere));
   frmMain& w = WindowWithEntries();
   Open(w, 1, [&](frmQrcode& f) {
     for (const char* name : {"qr.bmp", "qr.jpg"}) {
       const QString path = Path(QString::fromLatin1(name));
-      for (const faults::Fault& c : faultsTable) {
-        SCOPED_TRACE(std::string(name) + ", " + c.what);
-        {
-          QFile file(path);
-          ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-          ASSERT_EQ(file.write(old), old.size());
+      const QString second = elsewhere + u"/second"_qs;
+      for (const bool inPlace : {false, true}) {
+        for (const faults::Fault& c : faultsTable) {
+          if (inPlace && c.call == Call::Rename) continue;  // nothing is renamed
+          SCOPED_TRACE(std::string(name) + ", " + c.what + (inPlace ? ", second name" : ""));
+          QFile::remove(second);
+          {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_EQ(file.write(old), old.size());
+          }
+          if (inPlace) {
+            ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(second).constData()), 0);
+          }
+          ui->ClearCalls();
+          ui->AnswerFile(path).Answer(MsgAnswer::Yes);
+          faults::RunFailing(c.call, c.error, dir_.path().toStdString(), c.at, [&] { f.cmdSave->click(); });
+          EXPECT_TRUE(faults::FileHolds(path.toStdString(), old.toStdString()));
+          if (inPlace) {
+            EXPECT_TRUE(faults::FileHolds(second.toStdString(), old.toStdString()));
+          }
+          EXPECT_EQ(Files(), QStringList{QString::fromLatin1(name)});
+          const auto boxes = ui->CallsOf(RecordingUi::Kind::MessageBox);
+          ASSERT_EQ(boxes.size(), 2u);  // the overwrite question, then the error
+          EXPECT_EQ(boxes[1].text, writeError);
+          EXPECT_EQ(boxes[1].title, u"エラー"_qs);
         }
-        ui->ClearCalls();
-        ui->AnswerFile(path).Answer(MsgAnswer::Yes);
-        faults::RunFailing(c.call, c.error, dir_.path().toStdString(), c.at, [&] { f.cmdSave->click(); });
-        EXPECT_TRUE(faults::FileHolds(path.toStdString(), old.toStdString()));
-        EXPECT_EQ(Files(), QStringList{QString::fromLatin1(name)});
-        const auto boxes = ui->CallsOf(RecordingUi::Kind::MessageBox);
-        ASSERT_EQ(boxes.size(), 2u);  // the overwrite question, then the error
-        EXPECT_EQ(boxes[1].text, writeError);
-        EXPECT_EQ(boxes[1].title, u"エラー"_qs);
       }
       ASSERT_TRUE(QFile::remove(path));
     }

@@ -123,45 +123,158 @@ int SyncFolder(const std::string& folder) {
   return error;
 }
 
-int Replace(const char* path, const void* data, std::size_t size) {
-  if (path == nullptr || *path == '\0') return ENOENT;
-  std::string target;
-  if (const int error = FollowLinks(path, target)) return error;
+// Whether `error` says that this process may not make or rename a file here
+// although it may write the target itself: the cue to write in place.
+bool RefusedHere(int error) { return error == EACCES || error == EPERM || error == EROFS; }
 
-  struct stat st {};
-  bool exists = false;
-  if (::stat(target.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) return EISDIR;
-    if (!S_ISREG(st.st_mode)) return EINVAL;
-    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return errno;
-    exists = true;
-  } else if (errno != ENOENT) {
-    return errno;
-  }
+// The answer of ReplaceByRename when a rename cannot keep the file as it is.
+constexpr int kWriteInPlace = -1;
 
-  const std::string folder = FolderOf(target);
-  // Asked first, because a folder that refuses new files does not always say
-  // so when one is created in it (a /proc folder answers "no such file").
-  if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return errno;
+// Writes the content to a new temporary file beside the target and renames
+// it over the target. For an existing file (`old` set) the temporary file
+// takes its owner, group and permission bits first; when it cannot, or the
+// folder refuses the new file or the rename, nothing is left behind and
+// kWriteInPlace is answered.
+int ReplaceByRename(const std::string& target, const std::string& folder, const struct stat* old,
+                    const void* data, std::size_t size) {
   std::string temp;
   int fd = -1;
-  // An existing file's permissions are set below; until then the incomplete
-  // copy is the owner's alone.
-  if (const int error = CreateTemporary(folder, NameOf(target), exists ? 0600 : 0666, temp, fd)) return error;
-
+  // Until its owner and permissions are set, the incomplete copy is ours alone.
+  if (const int error = CreateTemporary(folder, NameOf(target), old != nullptr ? 0600 : 0666, temp, fd)) {
+    return old != nullptr && RefusedHere(error) ? kWriteInPlace : error;
+  }
   int error = 0;
-  if (exists && ::fchmod(fd, st.st_mode & 0777) != 0) error = errno;
+  if (old != nullptr) {
+    struct stat made {};
+    if (::fstat(fd, &made) != 0) {
+      error = errno;
+    } else if ((made.st_uid != old->st_uid || made.st_gid != old->st_gid) &&
+               ::fchown(fd, old->st_uid, old->st_gid) != 0) {
+      // Only root gives a file away, and only a member of a group may give
+      // it that group: the file keeps both by being written where it is.
+      ::close(fd);
+      ::unlink(temp.c_str());
+      return kWriteInPlace;
+    }
+    // Bits beyond the permissions (set-user-ID and the like) are not carried
+    // over to content the program wrote.
+    if (error == 0 && ::fchmod(fd, old->st_mode & 0777) != 0) error = errno;
+  }
   if (error == 0) error = WriteAll(fd, data, size);
   if (error == 0) error = Sync(fd);
   // A failed close can be the first report of a failed write (network file
   // systems). The descriptor is gone either way, so it is never closed twice.
   if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
+  if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0) {
+    error = errno;
+    // A sticky folder, or a security module, may refuse the rename alone.
+    if (old != nullptr && RefusedHere(error)) error = kWriteInPlace;
+  }
   if (error != 0) {
     ::unlink(temp.c_str());
     return error;
   }
   return SyncFolder(folder);
+}
+
+int ReadAll(int fd, std::string& out) {
+  out.clear();
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) return 0;
+    out.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
+// Makes the file at `fd` hold exactly `data` from its start.
+int Overwrite(int fd, const void* data, std::size_t size, std::size_t oldSize) {
+  if (::lseek(fd, 0, SEEK_SET) != 0) return errno;
+  if (const int error = WriteAll(fd, data, size)) return error;
+  if (size < oldSize) {
+    while (::ftruncate(fd, static_cast<off_t>(size)) != 0) {
+      if (errno != EINTR) return errno;
+    }
+  }
+  return Sync(fd);
+}
+
+// Puts the old bytes back after a failed write in place. Their room on disk
+// is still there, so this succeeds where the new content did not fit.
+void Restore(int fd, const std::string& old) {
+  if (::lseek(fd, 0, SEEK_SET) != 0) return;
+  WriteAll(fd, old.data(), old.size());
+  ::ftruncate(fd, static_cast<off_t>(old.size()));
+  Sync(fd);
+}
+
+// Writes the content into the existing file itself, so that its owner,
+// group, links and everything else about it stay. The old bytes are held
+// until the new ones are whole and synced, and written back on any failure.
+int WriteInPlace(const std::string& target, const struct stat& st, const void* data, std::size_t size) {
+  const int fd = ::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return errno;  // a file that may be written but not read cannot be restored
+  std::string old;
+  int error = ReadAll(fd, old);
+  // Room for the longer content is asked for before any old byte is
+  // touched, where the file system can promise it; a full disk then
+  // changes nothing at all.
+  if (error == 0 && size > old.size() &&
+      ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) != 0 &&
+      (errno == ENOSPC || errno == EDQUOT || errno == EFBIG)) {
+    error = errno;
+    ::ftruncate(fd, static_cast<off_t>(old.size()));  // gives back what was reserved
+    ::close(fd);
+    return error;
+  }
+  if (error == 0) {
+    error = Overwrite(fd, data, size, old.size());
+    if (error != 0) Restore(fd, old);
+  }
+  if (error == 0 && (st.st_mode & 07000) != 0) ::fchmod(fd, st.st_mode & 0777);  // as a replacement would
+  if (::close(fd) != 0 && error == 0) {
+    // The close may be the first report of a write that did not reach the
+    // disk; the old bytes go back through a new descriptor.
+    error = errno;
+    const int again = ::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (again >= 0) {
+      Restore(again, old);
+      ::close(again);
+    }
+  }
+  return error;
+}
+
+int Replace(const char* path, const void* data, std::size_t size) {
+  if (path == nullptr || *path == '\0') return ENOENT;
+  std::string target;
+  if (const int error = FollowLinks(path, target)) return error;
+  const std::string folder = FolderOf(target);
+
+  struct stat st {};
+  if (::stat(target.c_str(), &st) != 0) {
+    if (errno != ENOENT) return errno;
+    // A new file. Asked first, because a folder that refuses new files does
+    // not always say so when one is created in it (a /proc folder answers
+    // "no such file").
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return errno;
+    return ReplaceByRename(target, folder, nullptr, data, size);
+  }
+  if (S_ISDIR(st.st_mode)) return EISDIR;
+  if (!S_ISREG(st.st_mode)) return EINVAL;
+  if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return errno;
+
+  // A rename would split a file with several names, and needs a folder
+  // that takes new files.
+  if (st.st_nlink > 1 || ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+    return WriteInPlace(target, st, data, size);
+  }
+  const int error = ReplaceByRename(target, folder, &st, data, size);
+  return error == kWriteInPlace ? WriteInPlace(target, st, data, size) : error;
 }
 
 }  // namespace

@@ -3,6 +3,20 @@
 #include <QStyle>
 
 #include "frmmain.h"
+#include "menu.h"
+
+namespace {
+
+// A menu of the menu bar, or a submenu, with its name.
+template <class Owner>
+QMenu* AddMenu(Owner* owner, const QString& name, const QString& caption) {
+  auto* menu = new Menu(caption, owner);
+  menu->setObjectName(name);
+  owner->addMenu(menu);
+  return menu;
+}
+
+}  // namespace
 
 QAction* frmMain::MenuItem(const QString& name) const {
   const auto it = items_.find(name);
@@ -26,16 +40,14 @@ QAction* frmMain::AddSeparator(QMenu* menu, const QString& name) {
 void frmMain::CreateMenus() {
   QMenuBar* bar = menuBar();
 
-  QMenu* file = bar->addMenu(u"ﾌｧｲﾙ(&F)"_qs);
-  file->setObjectName(u"mnuFile"_qs);
+  QMenu* file = AddMenu(bar, u"mnuFile"_qs, u"ﾌｧｲﾙ(&F)"_qs);
   AddItem(file, u"mnuOpen"_qs, u"開く(&O)"_qs)->setShortcut(QKeySequence(u"Ctrl+O"_qs));
   AddItem(file, u"mnuClose"_qs, u"閉じる(&C)"_qs);
   AddItem(file, u"mnuStore"_qs, u"名前を付けて保存(&A)"_qs);
   AddSeparator(file, u"mnuSep1"_qs);
   AddItem(file, u"mnuQuit"_qs, u"終了(&X)"_qs);
 
-  QMenu* edit = bar->addMenu(u"編集(&E)"_qs);
-  edit->setObjectName(u"mnuEdit"_qs);
+  QMenu* edit = AddMenu(bar, u"mnuEdit"_qs, u"編集(&E)"_qs);
   AddItem(edit, u"mnuAllSel"_qs, u"すべて選択"_qs)->setShortcut(QKeySequence(u"Ctrl+A"_qs));
   AddSeparator(edit, u"mnuSep16"_qs);
   AddItem(edit, u"mnuAdd"_qs, u"データを追加(&A)"_qs);
@@ -64,15 +76,13 @@ void frmMain::CreateMenus() {
   AddItem(edit, u"mnuGroup"_qs, u"ｸﾞﾙｰﾌﾟの編集(&G)"_qs);
   AddItem(edit, u"mnuSyame"_qs, u"@写ﾒｰﾙｱﾄﾞﾚｽ一括生成(&U)"_qs);
   AddItem(edit, u"mnuVoda"_qs, u"vodafoneアドレス変換(&V)"_qs);
-  QMenu* autoIcon = edit->addMenu(u"ｱｲｺﾝ自動設定(&W)"_qs);
-  autoIcon->setObjectName(u"mnuAutoIcon"_qs);
+  QMenu* autoIcon = AddMenu(edit, u"mnuAutoIcon"_qs, u"ｱｲｺﾝ自動設定(&W)"_qs);
   items_[u"mnuAutoIcon"_qs] = autoIcon->menuAction();
   AddItem(autoIcon, u"mnuTelIcon"_qs, u"電話番号(&T)"_qs);
   AddItem(autoIcon, u"mnuMailIcon"_qs, u"ﾒｰﾙｱﾄﾞﾚｽ(&M)"_qs);
   AddItem(edit, u"mnuZtoH"_qs, u"ﾊﾟｰｿﾅﾙﾃﾞｰﾀ文字数節約(&Z)"_qs);
 
-  QMenu* model = bar->addMenu(u"機種設定(&M)"_qs);
-  model->setObjectName(u"mnuModel"_qs);
+  QMenu* model = AddMenu(bar, u"mnuModel"_qs, u"機種設定(&M)"_qs);
   auto addModel = [&](const char16_t* name, const char16_t* caption, void (frmMain::*handler)()) {
     QAction* a = AddItem(model, QString::fromUtf16(name), QString::fromUtf16(caption));
     a->setCheckable(true);
@@ -87,13 +97,12 @@ void frmMain::CreateMenus() {
   addModel(u"mnu603SH", u"V603SH", &frmMain::mnu603SH_Click);
   addModel(u"mnu604SH", u"V604SH", &frmMain::mnu604SH_Click);
 
-  QMenu* help = bar->addMenu(u"ﾍﾙﾌﾟ(&H)"_qs);
-  help->setObjectName(u"mnuHelp"_qs);
+  QMenu* help = AddMenu(bar, u"mnuHelp"_qs, u"ﾍﾙﾌﾟ(&H)"_qs);
   AddItem(help, u"mnuHelp2"_qs, u"ﾍﾙﾌﾟ(&C)"_qs);
   AddItem(help, u"mnuVer"_qs, u"ﾊﾞｰｼﾞｮﾝ情報(&V)"_qs);
 
   // Row popup.
-  pmnuEdit = new QMenu(u"ﾎﾟｯﾌﾟｱｯﾌﾟﾒﾆｭｰ"_qs, this);
+  pmnuEdit = new Menu(u"ﾎﾟｯﾌﾟｱｯﾌﾟﾒﾆｭｰ"_qs, this);
   pmnuEdit->setObjectName(u"pmnuEdit"_qs);
   AddItem(pmnuEdit, u"pmnuCancel"_qs, u"ｷｬﾝｾﾙ"_qs);
   AddSeparator(pmnuEdit, u"mnuSep4r"_qs);
@@ -125,7 +134,7 @@ void frmMain::CreateMenus() {
   AddItem(pmnuEdit, u"pmnuGroup"_qs, u"ｸﾞﾙｰﾌﾟの編集(&G)"_qs);
 
   // Header popup.
-  p2mnuMenu = new QMenu(u"ﾎﾟｯﾌﾟｱｯﾌﾟﾒﾆｭｰ2"_qs, this);
+  p2mnuMenu = new Menu(u"ﾎﾟｯﾌﾟｱｯﾌﾟﾒﾆｭｰ2"_qs, this);
   p2mnuMenu->setObjectName(u"p2mnuMenu"_qs);
   AddItem(p2mnuMenu, u"p2mnuCancel"_qs, u"ｷｬﾝｾﾙ"_qs);
   AddSeparator(p2mnuMenu, u"p2mnuSep1"_qs);

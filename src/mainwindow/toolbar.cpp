@@ -5,6 +5,7 @@
 #include <QToolButton>
 
 #include "frmmain.h"
+#include "menu.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ void frmMain::CreateToolbar() {
     if (b.separatorAfter) Toolbar1->addSeparator();
   }
   // The sort button's drop-down menu.
-  tbrSortMenu = new QMenu(this);
+  tbrSortMenu = new Menu(this);
   tbrSortMenu->setObjectName(u"tbrSortMenu"_qs);
   if (auto* tb = qobject_cast<QToolButton*>(Toolbar1->widgetForAction(buttons_[u"tbrSort"_qs]))) {
     tb->setMenu(tbrSortMenu);

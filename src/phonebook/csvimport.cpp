@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cmath>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "codepage_qt.h"
@@ -65,6 +66,11 @@ CsvImportTable ReadCsvImportFile(const QString& path) {
   if (fd < 0) {
     const int err = errno;
     throw RuntimeError(err == EACCES || err == EPERM ? ErrPermissionDenied : ErrFileNotFound);
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    throw RuntimeError(ErrFileNotFound);
   }
   QFile file;
   if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {

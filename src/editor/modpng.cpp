@@ -1,12 +1,12 @@
 #include "modpng.h"
 
-#include <QFile>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <vector>
 
 #include "dynlib.h"
+#include "nativepath.h"
 #include "ruvi.h"
 
 namespace {
@@ -48,7 +48,7 @@ QPixmap LoadPngPicture(const QString& path) {
   std::int32_t count = 0;
   std::vector<std::uint8_t> info(RuviInfoSize, 0);
   // File names are bytes on Linux: the path goes as the file system names it.
-  const QByteArray name = QFile::encodeName(path);
+  const QByteArray name = NativePath(path);
   if (load(name.constData(), &handle, info.data(), &count) != 1) return {};
 
   // From here on the decoder state is released on every way out.

@@ -2,14 +2,15 @@
 // the shut-down.
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QWindow>
+#include <sys/stat.h>
 
 #include "csvexport.h"
 #include "formgeometry.h"
 #include "frmcsv.h"
 #include "frmmain.h"
 #include "models.h"
+#include "nativepath.h"
 #include "numeric.h"
 #include "paths.h"
 #include "runtime_error.h"
@@ -29,10 +30,12 @@ const QString kNotVcard = u"vCardファイルではありません．．．　�
 
 void ShowError(const QString& text) { MsgBox(text, MsgButtons::OK, MsgIcon::Critical, u"エラー"_qs); }
 
-// A file the desktop would list as an ordinary one: a regular file that is not hidden.
+// A file the desktop would list as an ordinary one: a regular file that is
+// not hidden (its name does not start with ".").
 bool IsOrdinaryFile(const QString& path) {
-  const QFileInfo fi(path);
-  if (!fi.exists() || fi.isDir() || fi.isHidden()) return false;
+  struct stat st {};
+  if (::stat(NativePath(path).constData(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  if (path.sliced(path.lastIndexOf(u'/') + 1).startsWith(u'.')) return false;
   QString copy = path;
   return FileExists(copy);
 }
@@ -132,7 +135,7 @@ void frmMain::mnuStore_Click() {
     repaint();
     const QString ext = GetExtension(SaveFileName);
     if (FileExists(SaveFileName)) {
-      const QString q = SaveFileName + u"は既に存在します。"_qs + u'\r' + u"上書きしますか？"_qs;
+      const QString q = DisplayPath(SaveFileName) + u"は既に存在します。"_qs + u'\r' + u"上書きしますか？"_qs;
       if (MsgBox(q, MsgButtons::YesNo, MsgIcon::Exclamation, u"警告"_qs) == MsgAnswer::No) return;
     }
     if (ext == u"VCF") {
@@ -154,7 +157,7 @@ void frmMain::mnuStore_Click() {
   } catch (const std::exception& e) {
     const auto* re = dynamic_cast<const RuntimeError*>(&e);
     QString text = re && re->Number() == ErrPermissionDenied
-                       ? SaveFileName + u"は他で使用中です。　　　"_qs
+                       ? DisplayPath(SaveFileName) + u"は他で使用中です。　　　"_qs
                        : u"データ書き込み中にエラーが発生しました。　　　"_qs;
     text += u'\r' + u"確認してもう一度やり直してください。　　"_qs;
     ShowError(text);

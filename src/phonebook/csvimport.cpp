@@ -1,11 +1,16 @@
 #include "csvimport.h"
 
 #include <QFile>
+#include <cerrno>
 #include <cmath>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "codepage_qt.h"
 #include "csvsplit.h"
 #include "models.h"
+#include "nativepath.h"
 #include "numeric.h"
 #include "runtime_error.h"
 
@@ -56,10 +61,21 @@ QString CsvImportTable::Cell(int line, int col) const {
 }
 
 CsvImportTable ReadCsvImportFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    const int number = file.error() == QFileDevice::PermissionsError ? ErrPermissionDenied : ErrFileNotFound;
-    throw RuntimeError(number, file.errorString());
+  // Opened by the name's own bytes, which Qt's file classes would not keep.
+  const int fd = ::open(NativePath(path).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    const int err = errno;
+    throw RuntimeError(err == EACCES || err == EPERM ? ErrPermissionDenied : ErrFileNotFound);
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    throw RuntimeError(ErrFileNotFound);
+  }
+  QFile file;
+  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    throw RuntimeError(ErrPathFileAccess, file.errorString());
   }
   const QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) throw RuntimeError(ErrPathFileAccess, file.errorString());

@@ -1,16 +1,17 @@
 #include "paths.h"
 
-#include <QFile>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "nativepath.h"
 
 bool FileExists(QString& path) {
   if (path.isEmpty()) return false;
   if (path.endsWith(u'/')) path.chop(1);
   if (path.isEmpty()) return false;
 
-  const QByteArray native = QFile::encodeName(path);
+  const QByteArray native = NativePath(path);
   // Open first and ask the open file what it is: a FIFO opened without
   // O_NONBLOCK would wait for a writer.
   const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);

@@ -1,9 +1,9 @@
 #include "safefile.h"
 
-#include <QFile>
 #include <cerrno>
 #include <cstring>
 
+#include "nativepath.h"
 #include "runtime_error.h"
 #include "safewrite.h"
 
@@ -34,11 +34,11 @@ int ErrorNumberOf(int error) {
 
 void ReplaceFileSafely(const QString& path, const QByteArray& bytes) {
   const int error = path.isEmpty() ? EINVAL
-                                   : ReplaceFileAtomically(QFile::encodeName(path).constData(), bytes.constData(),
+                                   : ReplaceFileAtomically(NativePath(path).constData(), bytes.constData(),
                                                            static_cast<std::size_t>(bytes.size()));
   if (error == 0) return;
   const int number = ErrorNumberOf(error);
-  throw RuntimeError(number, RuntimeError::DefaultDescription(number) + QStringLiteral(": ") + path +
+  throw RuntimeError(number, RuntimeError::DefaultDescription(number) + QStringLiteral(": ") + DisplayPath(path) +
                                  QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(error)) +
                                  QLatin1Char(')'));
 }

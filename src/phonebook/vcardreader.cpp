@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "codepage_qt.h"
+#include "nativepath.h"
 #include "runtime_error.h"
 #include "store.h"
 
@@ -523,7 +524,7 @@ VCardReadResult ReadVCardFile(const QString& path, VCardCoder& coder, VCardReadV
     // Opened first and then asked what it is: a pipe opened for a plain read
     // would wait for a writer, and a folder or a device is no phonebook file.
     const int fd = path.isEmpty() ? -1
-                                  : ::open(QFile::encodeName(path).constData(),
+                                  : ::open(NativePath(path).constData(),
                                            O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
       const int err = path.isEmpty() ? ENOENT : errno;

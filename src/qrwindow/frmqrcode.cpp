@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSignalBlocker>
@@ -17,6 +16,7 @@
 #include "frmabout.h"
 #include "fonts.h"
 #include "frmmain.h"
+#include "nativepath.h"
 #include "paths.h"
 #include "printer.h"
 #include "qrmodules.h"
@@ -319,8 +319,9 @@ void frmQrcode::cmdSave_Click() {
   request.filter = u"JPEG (*.jpg)|*.jpg|ﾋﾞｯﾄﾏｯﾌﾟ (*.bmp)|*.bmp"_qs;
   request.filterIndex = 1;
   request.fileName = QrPictureFileName(CardData(CurrentEntry(), SlotName, PartValue));
-  // The folder of the last file saved, while it is there.
-  if (!SaveFileName.isEmpty()) {
+  // The folder of the last file saved, while it is there and the dialog can
+  // open it (Qt's dialog cannot open a folder whose name is not UTF-8).
+  if (!SaveFileName.isEmpty() && !PathHasRawBytes(SaveFileName)) {
     const QFileInfo last(SaveFileName);
     if (last.absoluteDir().exists()) request.initDir = last.absolutePath();
   }
@@ -333,7 +334,7 @@ void frmQrcode::cmdSave_Click() {
   repaint();
   const QString extension = GetExtension(SaveFileName);
   if (FileExists(SaveFileName)) {
-    const MsgAnswer a = MsgBox(SaveFileName + u"は既に存在します。"_qs + CR + u"上書きしますか？"_qs,
+    const MsgAnswer a = MsgBox(DisplayPath(SaveFileName) + u"は既に存在します。"_qs + CR + u"上書きしますか？"_qs,
                                MsgButtons::YesNo, MsgIcon::Exclamation, u"警告"_qs);
     if (a == MsgAnswer::No) return;
   }
@@ -344,9 +345,9 @@ void frmQrcode::cmdSave_Click() {
   try {
     if (extension == u"JPG") {
       const DCSavetoJPEGProc save = BoundDCSavetoJPEG();
-      // The path in the file system's own encoding, so that the file gets
-      // exactly the name chosen.
-      const QByteArray path = QFile::encodeName(SaveFileName);
+      // The path as the file system names it, so that the file gets exactly
+      // the name chosen.
+      const QByteArray path = NativePath(SaveFileName);
       if (save(Picture1->hDC(), kJpegPixels[size], kJpegPixels[size], path.constData(), 80, 0) == 0) {
         throw RuntimeError(ErrPathFileAccess);
       }

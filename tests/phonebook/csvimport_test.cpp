@@ -143,7 +143,15 @@ TEST(CsvImportTable, AUtf8FileIsReadWithSubstitutes) {
 }
 
 TEST(CsvImportTable, AFileThatCannotBeOpenedRaisesTheRunTimeError) {
-  EXPECT_THROW(ReadCsvImportFile(FixturePath(u"no-such-file.csv"_s)), RuntimeError);
+  for (const QString& path : {FixturePath(u"no-such-file.csv"_s), FixturePath(QString())}) {
+    SCOPED_TRACE(path.toStdString());
+    try {
+      ReadCsvImportFile(path);
+      ADD_FAILURE() << "no error";
+    } catch (const RuntimeError& e) {
+      EXPECT_EQ(e.Number(), ErrFileNotFound);
+    }
+  }
 }
 
 // ---- The mapping ------------------------------------------------------------------

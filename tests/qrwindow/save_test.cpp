@@ -9,9 +9,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
+#include <set>
+#include <string>
 
 #include "faults.h"
+#include "nativepath.h"
 
 #include "qr_decode.h"
 #include "qrwindow_fixture.h"
@@ -158,6 +164,41 @@ TEST_F(QrSaveTest, AnExistingFileIsReplacedOnlyWhenTheUserAgrees) {
   EXPECT_EQ(boxes[0].title, u"警告"_qs);
   EXPECT_EQ(boxes[0].icon, MsgIcon::Exclamation);
   EXPECT_EQ(boxes[0].buttons, MsgButtons::YesNo);
+}
+
+// Names made on a memory card or a file share are Shift_JIS, not UTF-8: the
+// picture gets exactly the bytes of the chosen name. A folder with such a
+// name is not offered to the next dialog, which cannot open it.
+TEST_F(QrSaveTest, ANameThatIsNotUtf8GetsThePictureByItsBytes) {
+  namespace fs = std::filesystem;
+  const std::string folder = NativePath(dir_.path()).toStdString() + "/\x83\x4A\x81\x5B\x83\x68";  // カード
+  fs::create_directory(folder);
+  const std::string jpg = folder + "/\x8E\xCA\x90\x5E.jpg";  // 写真.jpg
+  const std::string bmp = folder + "/\x8E\xCA\x90\x5E\xFF.bmp";
+  const auto read = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes(std::istreambuf_iterator<char>(in), {});
+    return QImage::fromData(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  };
+  frmMain& w = WindowWithEntries();
+  Open(w, 1, [&](frmQrcode& f) {
+    ui->AnswerFile(PathFromNative(QByteArray::fromStdString(jpg)));
+    f.cmdSave->click();
+    ui->AnswerFile(PathFromNative(QByteArray::fromStdString(bmp)));
+    f.cmdSave->click();
+    ui->AnswerFile({});
+    f.cmdSave->click();
+  });
+  EXPECT_TRUE(ui->CallsOf(RecordingUi::Kind::MessageBox).empty());
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().native());
+  EXPECT_EQ(names, (std::set<std::string>{"\x8E\xCA\x90\x5E.jpg", "\x8E\xCA\x90\x5E\xFF.bmp"}));
+  EXPECT_TRUE(DecodeQr(read(jpg)).has_value());
+  EXPECT_TRUE(DecodeQr(read(bmp)).has_value());
+  const auto dialogs = ui->CallsOf(RecordingUi::Kind::SaveFile);
+  ASSERT_EQ(dialogs.size(), 3u);
+  EXPECT_TRUE(dialogs[2].initDir.isEmpty());
+  fs::remove_all(folder);  // Qt lists no name that is not UTF-8, so it would leave these behind
 }
 
 TEST_F(QrSaveTest, JpegOfEachSizeReadsBack) {

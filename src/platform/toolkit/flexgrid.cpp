@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "drawntext.h"
+#include "nativepath.h"
 #include "numeric.h"
 #include "runtime_error.h"
 #include "twips.h"
@@ -609,7 +610,7 @@ void FlexGrid::DropData(const QMimeData* data) {
   QStringList files;
   if (data) {
     for (const QUrl& u : data->urls()) {
-      if (u.isLocalFile()) files << u.toLocalFile();
+      if (u.isLocalFile()) files << LocalFileOfUrl(u);
     }
   }
   emit OLEDragDrop(files);

@@ -148,9 +148,9 @@ TEST_F(WindowTest, PersonalDataTypedIsCutAtSixtyCharactersButLongerDataLoadsWhol
   auto f = Editor();
   EXPECT_EQ(f->txtPersonal->Text(), seventy);
   f->txtPersonal->SetText({});
-  f->txtPersonal->insert(QString(61, u'x'));
+  PasteWithKeys(f->txtPersonal, QString(61, u'x'));
   EXPECT_EQ(f->txtPersonal->Text().size(), 60);
-  f->txtName->insert(QString(100, u'x'));
+  PasteWithKeys(f->txtName, QString(100, u'x'));
   EXPECT_EQ(f->txtName->Text().size(), 100) << "the other boxes have no limit";
 }
 

@@ -78,7 +78,7 @@ TEST_F(SearchTest, TheDialogIsSetUpForTheColumn) {
       EXPECT_EQ(f->Text1->Mode(), c.mode) << c.column;
       EXPECT_EQ(f->Text1->testAttribute(Qt::WA_InputMethodEnabled), c.mode != ImeMode::Disabled) << c.column;
       EXPECT_EQ(f->Text1->text(), u"");
-      f->Text1->insert(u"taro\nhanako"_qs);  // the query is one line, pasted or typed
+      PasteWithKeys(f->Text1, u"taro\nhanako"_qs);  // the query is one line, pasted or typed
       EXPECT_EQ(f->Text1->text(), u"taro");
       EXPECT_TRUE(f->Option2->isChecked());
       EXPECT_EQ(f->Label1->text(), u"検索する文字列");

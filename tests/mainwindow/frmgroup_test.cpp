@@ -115,7 +115,7 @@ TEST_F(GroupEditorTest, OneNameEditedAndTakenByOk) {
       EXPECT_EQ(g.Text2->selectedText(), u"G");
       g.Text2_GotFocus();
       // What is typed or pasted replaces the name; a name is one line.
-      g.Text2->insert(u"友人\r\n二行目"_qs);
+      PasteWithKeys(g.Text2, u"友人\r\n二行目"_qs);
       EXPECT_EQ(g.Text2->text(), u"友人");
       g.Command1_Click();
     });

@@ -149,7 +149,7 @@ TEST_F(PhotoMailDialogTest, OptionsActWhenTheyBecomeSelectedOnly) {
     EXPECT_TRUE(f.optKanaOff->isChecked());
     EXPECT_TRUE(f.optNameOn->isChecked());
     // Prefixes and suffixes are one line, however they are pasted.
-    f.txtNameA->insert(u"写\r\n)"_qs);
+    PasteWithKeys(f.txtNameA, u"写\r\n)"_qs);
     EXPECT_EQ(f.txtNameA->text(), u"写");
     EXPECT_EQ(f.lblName->text(), u"写ヤマダ");
     f.btnCancel_Click();

@@ -11,6 +11,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -39,6 +40,7 @@
 #include "mainwindow_fixture.h"
 #include "printer.h"
 #include "store.h"
+#include "textbox.h"
 #include "uiservices.h"
 
 namespace {
@@ -505,6 +507,55 @@ TEST_F(RealDisplayTest, OnAWideWindowClicksOutsideTheCellsChangeNothing) {
   QTest::mouseClick(win, Qt::LeftButton, {}, header3);
   EXPECT_EQ(DirtyFlag, u"1");
   EXPECT_TRUE(grid.TextMatrix(0, 3).startsWith(u"▲ "_qs));
+}
+
+// A copied line pasted into the entry editor's phone box after "03", the
+// ways an X11 user pastes: Ctrl+V and Shift+Insert, and the middle button,
+// which pastes the X11 selection where it is pressed (the offscreen platform
+// has no such selection). The pasted part lands at the cursor, cut at its
+// line break.
+TEST_F(RealDisplayTest, ALinePastedIntoThePhoneBoxLandsAtTheCursor) {
+  frmMain& w = *window;
+  const auto open = [&w] {
+    w.MSFlexGrid1->SetRow(2);
+    w.MSFlexGrid1_DblClick();
+  };
+  RunModal(u"frmEdit"_qs, open, [](QWidget& form) {
+    auto* tel = form.findChild<TextBox*>(u"txtTel1"_qs);
+    ASSERT_NE(tel, nullptr);
+    ASSERT_TRUE(FocusOn(tel));
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    ASSERT_TRUE(clipboard->supportsSelection());
+    QWindow* win = form.windowHandle();
+    // The point in the window between "03" and the rest of the number.
+    const auto after03 = [tel, &form] {
+      tel->home(false);
+      tel->repaint();
+      const int y = tel->height() / 2;
+      int x = 0;
+      while (x < tel->width() && tel->cursorPositionAt(QPoint(x, y)) < 2) ++x;
+      return tel->mapTo(&form, QPoint(x, y));
+    };
+    const struct {
+      const char* what;
+      QClipboard::Mode mode;
+      std::function<void()> paste;
+    } ways[] = {
+        {"Ctrl+V", QClipboard::Clipboard, [win] { QTest::keyClick(win, Qt::Key_V, Qt::ControlModifier); }},
+        {"Shift+Insert", QClipboard::Clipboard, [win] { QTest::keyClick(win, Qt::Key_Insert, Qt::ShiftModifier); }},
+        {"the middle button", QClipboard::Selection,
+         [win, &after03] { QTest::mouseClick(win, Qt::MiddleButton, {}, after03()); }},
+    };
+    for (const auto& way : ways) {
+      SCOPED_TRACE(way.what);
+      tel->SetText(u"0312345678"_qs);
+      tel->setCursorPosition(2);
+      clipboard->setText(u"12\r\n"_qs, way.mode);
+      way.paste();
+      QCoreApplication::processEvents();
+      EXPECT_EQ(tel->Text(), u"031212345678");
+    }
+  });
 }
 
 }  // namespace

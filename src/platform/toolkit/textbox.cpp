@@ -1,9 +1,19 @@
 #include "textbox.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QFocusEvent>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPointer>
-#include <QRegularExpression>
+#include <QScopedValueRollback>
+#include <algorithm>
 
 #include "drawntext.h"
 
@@ -11,19 +21,41 @@ bool IsControlFocusChange(Qt::FocusReason reason) {
   return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
+namespace {
+
+// Whether QLineEdit puts the key's text into the box. It takes text that
+// starts with a printable, private-use or formatting character, or with a
+// whole surrogate pair; with Ctrl (alone or with Shift) only a formatting
+// character, since AltGr, which some keyboards need for printable
+// characters, comes as Ctrl with Alt. Any other key is handed on unchanged.
+bool IsTyping(const QKeyEvent& e) {
+  const QString t = e.text();
+  if (t.isEmpty()) return false;
+  const QChar first = t.front();
+  if (first.category() == QChar::Other_Format) return true;
+  const Qt::KeyboardModifiers m = e.modifiers();
+  if (m == Qt::ControlModifier || m == (Qt::ControlModifier | Qt::ShiftModifier)) return false;
+  return first.isPrint() || first.category() == QChar::Other_PrivateUse ||
+         (first.isHighSurrogate() && t.size() > 1 && t.at(1).isLowSurrogate());
+}
+
+}  // namespace
+
 TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
-  // textEdited comes first, for typing, pasting, dropping and input-method
-  // commits alike, while last_ still holds the text before the edit.
-  connect(this, &QLineEdit::textEdited, this, &TextBox::FilterEdit);
+  // textEdited comes before textChanged, for every edit the user makes.
+  connect(this, &QLineEdit::textEdited, this, &TextBox::Edited);
   connect(this, &QLineEdit::textChanged, this, &TextBox::TextChanged);
-  // Qt reports the selection of an edit after the edit itself, so this still
-  // tells, while an edit is filtered, what was selected before it.
+  // Qt reports the selection and the cursor of an edit after the edit's own
+  // textEdited, so these still tell, while an edit is checked, where it was
+  // made.
   connect(this, &QLineEdit::selectionChanged, this, [this] {
     allSelected_ = hasSelectedText() && selectionStart() == 0 && selectedText().size() == text().size();
   });
+  connect(this, &QLineEdit::cursorPositionChanged, this, [this](int, int now) { cursorBefore_ = now; });
 }
 
 void TextBox::SetText(const QString& t) {
+  afreshAfterComposing_ = false;  // the text set now is a fresh start of its own
   if (t.size() > MaxDrawnChars) {
     held_ = t;
     setText(DrawnText(t));
@@ -44,58 +76,195 @@ void TextBox::SetImeMode(ImeMode mode) {
 }
 
 void TextBox::TextChanged() {
-  // A filtered edit reports the unfiltered text once more after the
-  // filtered one; the box's own text is what counts.
-  last_ = text();
+  // An edit refused over a held text reports the refused text once more
+  // after the box shows the held one again: the box's own text is what
+  // counts.
+  const QString shown = text();
   // A text put in through QLineEdit's own setText replaces a held one.
-  if (!held_.isNull() && last_ != DrawnText(held_)) held_ = QString();
+  if (!held_.isNull() && shown != DrawnText(held_)) held_ = QString();
   const QString value = Text();
   if (value == reported_) return;
   reported_ = value;
   emit Change();
 }
 
-void TextBox::FilterEdit(const QString& edited) {
-  const bool replacesHeld = !held_.isNull();
-  if (replacesHeld && !allSelected_) {
+QString TextBox::Fitted(QString in, qsizetype replaced) const {
+  const auto lineEnd = std::find_if(in.cbegin(), in.cend(), [](QChar c) { return c == u'\r' || c == u'\n'; });
+  in.truncate(lineEnd - in.cbegin());
+  if (!refused_.isEmpty()) {
+    in.removeIf([this](QChar c) { return refused_.contains(c); });
+  }
+  if (limit_ > 0) {
+    const qsizetype room = std::max<qsizetype>(0, limit_ - (text().size() - replaced));
+    // Never half of a surrogate pair.
+    if (in.size() > room) in = DrawnText(in, room);
+  }
+  return in;
+}
+
+// Ends the undo step that typing before it has been building, so that an
+// undo takes back a paste alone, as after Qt's own paste. The line edit ends
+// a step whenever its cursor moves, and a replaced selection ends one itself.
+void TextBox::CloseUndoStep() {
+  if (hasSelectedText()) return;
+  const int at = cursorPosition();
+  const int away = at > 0 ? 0 : static_cast<int>(text().size());
+  if (away == at) return;
+  setCursorPosition(away);
+  setCursorPosition(at);
+}
+
+void TextBox::Paste(QClipboard::Mode mode) {
+  if (isReadOnly()) return;
+  const QString clip = QGuiApplication::clipboard()->text(mode);
+  if (clip.isEmpty() && !hasSelectedText()) return;
+  CloseUndoStep();
+  insert(Fitted(clip, selectedText().size()));
+  CloseUndoStep();
+}
+
+void TextBox::keyPressEvent(QKeyEvent* e) {
+  if (!isReadOnly() && e->matches(QKeySequence::Paste)) {
+    // Ctrl+Shift+Insert pastes the X11 selection, as in Qt's line edit.
+    const bool selection =
+        e->key() == Qt::Key_Insert && e->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
+    Paste(selection ? QClipboard::Selection : QClipboard::Clipboard);
+    e->accept();
+    return;
+  }
+  if (!isReadOnly() && IsTyping(*e)) {
+    const QString typed = e->text();
+    const QString kept = Fitted(typed, selectedText().size());
+    if (kept != typed) {
+      // A key none of whose text may go in does nothing at all, as a key
+      // the other toolkit's handler cancels.
+      if (!kept.isEmpty()) {
+        QKeyEvent fitted(e->type(), e->key(), e->modifiers(), e->nativeScanCode(), e->nativeVirtualKey(),
+                         e->nativeModifiers(), kept, e->isAutoRepeat(), e->count(), e->device());
+        QLineEdit::keyPressEvent(&fitted);
+      }
+      e->accept();
+      return;
+    }
+  }
+  QLineEdit::keyPressEvent(e);
+}
+
+void TextBox::inputMethodEvent(QInputMethodEvent* e) {
+  const QScopedValueRollback<bool> composing(composing_, !e->preeditString().isEmpty());
+  const QString commit = e->commitString();
+  QString kept = commit;
+  if (!commit.isEmpty() && !isReadOnly()) {
+    // The line edit takes out the selection first, then the input method's
+    // range around the cursor when that lies within the text; the commit
+    // goes in there.
+    const qsizetype selected = selectedText().size();
+    const qsizetype rest = text().size() - selected;
+    const qsizetype at = hasSelectedText() ? selectionStart() : cursorPosition();
+    const qsizetype from = std::max<qsizetype>(0, at + e->replacementStart());
+    const qsizetype range = from + e->replacementLength() <= rest ? std::max(0, e->replacementLength()) : 0;
+    kept = Fitted(commit, selected + range);
+  }
+  if (kept == commit) {
+    QLineEdit::inputMethodEvent(e);
+  } else {
+    QInputMethodEvent fitted(e->preeditString(), e->attributes());
+    fitted.setCommitString(kept, e->replacementStart(), e->replacementLength());
+    QLineEdit::inputMethodEvent(&fitted);
+    e->setAccepted(fitted.isAccepted());
+  }
+  if (afreshAfterComposing_ && e->preeditString().isEmpty()) {
+    afreshAfterComposing_ = false;
+    StartAfresh();
+  }
+}
+
+void TextBox::dropEvent(QDropEvent* e) {
+  const QString dropped = e->mimeData()->text();
+  if (isReadOnly() || dropped.isNull()) {
+    QLineEdit::dropEvent(e);
+    return;
+  }
+  // The line edit puts a drop in at the drop point, over no selection.
+  const QString kept = Fitted(dropped, 0);
+  if (kept == dropped) {
+    QLineEdit::dropEvent(e);
+    return;
+  }
+  if (kept.isEmpty()) {
+    // Nothing of it may go in: refused, and a source that moves its text
+    // keeps it.
+    e->ignore();
+    return;
+  }
+  QMimeData data;
+  data.setText(kept);
+  QDropEvent fitted(e->position(), e->possibleActions(), &data, e->buttons(), e->modifiers(), e->type());
+  fitted.setDropAction(e->dropAction());
+  QLineEdit::dropEvent(&fitted);
+  e->setDropAction(fitted.dropAction());
+  e->setAccepted(fitted.isAccepted());
+}
+
+void TextBox::mouseReleaseEvent(QMouseEvent* e) {
+  if (e->button() != Qt::MiddleButton || isReadOnly() || !QGuiApplication::clipboard()->supportsSelection()) {
+    QLineEdit::mouseReleaseEvent(e);
+    return;
+  }
+  // The middle button pastes the X11 selection where it was pressed. The
+  // line edit gets the release without its button, so that it does the rest
+  // of its work but not its own paste.
+  QMouseEvent rest(e->type(), e->position(), e->scenePosition(), e->globalPosition(), Qt::NoButton, e->buttons(),
+                   e->modifiers(), e->pointingDevice());
+  QLineEdit::mouseReleaseEvent(&rest);
+  deselect();
+  Paste(QClipboard::Selection);
+}
+
+void TextBox::contextMenuEvent(QContextMenuEvent* e) {
+  QMenu* menu = createStandardContextMenu();
+  if (menu == nullptr) return;
+  // The menu's Paste calls QLineEdit::paste, which the box cannot see into:
+  // it pastes through the box instead.
+  for (QAction* a : menu->actions()) {
+    if (disconnect(a, SIGNAL(triggered()), this, SLOT(paste())) ||
+        disconnect(a, &QAction::triggered, this, &QLineEdit::paste)) {
+      connect(a, &QAction::triggered, this, [this] { Paste(QClipboard::Clipboard); });
+    }
+  }
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(e->globalPos());
+}
+
+void TextBox::Edited() {
+  // Everything else was fitted as it went in.
+  if (held_.isNull()) return;
+  if (!allSelected_) {
     // A part of a text shown only in part: refused, the box shows the start again.
-    qsizetype at = 0;
-    while (at < last_.size() && at < edited.size() && last_[at] == edited[at]) ++at;
-    const QString shown = last_;
+    const QString shown = DrawnText(held_);
+    const int at = std::min(cursorBefore_, static_cast<int>(shown.size()));
     setText(shown);
-    setCursorPosition(static_cast<int>(at));
+    setCursorPosition(at);
     QApplication::beep();
     return;
   }
   // Over the whole selection of a held text, the edit is the new text whole.
   held_ = QString();
-  const QString before = replacesHeld ? QString() : last_;
-  // The inserted part: what lies between the parts the edit kept.
-  qsizetype prefix = 0;
-  const qsizetype shorter = std::min(before.size(), edited.size());
-  while (prefix < shorter && before[prefix] == edited[prefix]) ++prefix;
-  qsizetype suffix = 0;
-  while (suffix < shorter - prefix &&
-         before[before.size() - 1 - suffix] == edited[edited.size() - 1 - suffix]) {
-    ++suffix;
+  if (composing_) {
+    // Starting afresh resets the input method, which would lose what it is
+    // composing: that waits until the composition ends.
+    afreshAfterComposing_ = true;
+    return;
   }
-  QString inserted = edited.mid(prefix, edited.size() - prefix - suffix);
+  StartAfresh();
+}
 
-  const qsizetype lineEnd = inserted.indexOf(QRegularExpression(u"[\r\n]"_qs));
-  if (lineEnd >= 0) inserted.truncate(lineEnd);
-  if (!refused_.isEmpty()) {
-    inserted.removeIf([this](QChar c) { return refused_.contains(c); });
-  }
-  const qsizetype kept = prefix + suffix;
-  if (limit_ > 0 && kept + inserted.size() > limit_ && edited.size() > before.size()) {
-    inserted.truncate(std::max<qsizetype>(0, limit_ - kept));
-  }
-  const QString result = edited.left(prefix) + inserted + edited.right(suffix);
-  // After a held text the box starts afresh: an undo must not bring back its
-  // start alone as if it were the text.
-  if (result == edited && !replacesHeld) return;
-  setText(result);
-  setCursorPosition(static_cast<int>(prefix + inserted.size()));
+// After a held text the box starts afresh: an undo must not bring back its
+// start alone as if it were the text.
+void TextBox::StartAfresh() {
+  const int at = cursorPosition();
+  setText(text());
+  setCursorPosition(at);
 }
 
 namespace {

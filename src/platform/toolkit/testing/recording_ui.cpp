@@ -1,8 +1,11 @@
 #include "recording_ui.h"
 
+#include <QClipboard>
 #include <QDialog>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -20,6 +23,11 @@ const char* KindName(RecordingUi::Kind k) {
   return "?";
 }
 }  // namespace
+
+void PasteWithKeys(QWidget* box, const QString& text) {
+  QGuiApplication::clipboard()->setText(text);
+  QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+}
 
 std::string Visible(const QString& text) {
   QString t;

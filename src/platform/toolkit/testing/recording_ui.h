@@ -88,6 +88,10 @@ class RecordingUi final : public UiServices {
   bool shellOpenResult_ = true;
 };
 
+// Pastes `text` into `box` as the user does: the text goes on the clipboard,
+// then Ctrl+V.
+void PasteWithKeys(QWidget* box, const QString& text);
+
 // Readable text for failure messages: CR, LF and the ideographic space spelled out.
 std::string Visible(const QString& text);
 

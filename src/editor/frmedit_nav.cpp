@@ -62,7 +62,7 @@ void frmEdit::MoveToNeighbour(int step) {
     if (CurEntry < grid.TopRow() + 1) SetTopRowWithin(grid, grid.TopRow() - 1);
     if (grid.Row() > 1) grid.SetRow(grid.Row() - 1);
   }
-  // 9, 10.
+  // 9, 10. The row moved to is the entry now, shown selected as a whole row.
   CurEntry = static_cast<int16_t>(grid.Row());
   WholeRowLook(grid);
 

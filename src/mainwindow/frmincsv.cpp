@@ -329,7 +329,7 @@ void frmInCsv::Command1_Click() {
     grid->SetTextMatrix(0, c, head);
   }
 
-  // 6.
+  // 6. Every row rewritten from the store, drawn once, and the dialog closes.
   MainForm->Grid_refresh();
   grid->SetRedraw(true);
   if (outcome.leftOut > 0) MsgBox(kFullText, MsgButtons::OK, MsgIcon::Critical, u"エラー"_qs);

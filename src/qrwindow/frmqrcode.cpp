@@ -198,7 +198,7 @@ void frmQrcode::proc_QrGen() {
   // 1, 2. The text of the entry, its emoji escaped.
   QrText = QrContactText(CardData.Entry(CurrentEntry()));
   QrText = EscapeEmoji(QrText);
-  // 3.
+  // 3. The encoder's input: always version 11 at level M, 61 modules a side.
   QrData = QrText;
   QrVersion = 11;
   QrLevel = 2;
@@ -223,7 +223,7 @@ void frmQrcode::proc_QrGen() {
   // 7. Encoding.
   const QRmodel2Proc qrModel2 = BoundQRmodel2();
   QrResult = qrModel2(&QrCodes(0), QrLength, QrVersion, QrLevel, &QrMatrix(0));
-  // 8.
+  // 8. Pending events run once the encoder has returned.
   LetPendingEventsRun();
 }
 
@@ -329,7 +329,8 @@ void frmQrcode::cmdSave_Click() {
   const QString chosen = Ui().SaveFileDialog(request);
   if (chosen.isEmpty()) return;
 
-  // 3 to 5.
+  // 3 to 5. The chosen name is kept for the next save; an existing file is
+  // replaced only when the user agrees.
   SaveFileName = chosen;
   repaint();
   const QString extension = GetExtension(SaveFileName);

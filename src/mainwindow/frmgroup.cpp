@@ -139,7 +139,6 @@ frmEditG::frmEditG(frmGroup& group) : QDialog(&group), group_(group) {
   Label2 = Label(this, u"Label2"_qs, u"名　　　称"_qs, 240, 750, 1095, 255);
   // A group name is one line: a pasted line break never gets into it.
   Text2 = Place(new TextBox(this), u"Text2"_qs, 1440, 720, 3720, 300);
-  Text2->setMaxLength(32767);
   Command1 = Button(this, u"Command1"_qs, u"O.K"_qs, 2640, 1230, 1215, 375);
   Command2 = Button(this, u"Command2"_qs, u"ｷｬﾝｾﾙ"_qs, 3945, 1230, 1215, 375);
 

@@ -25,9 +25,7 @@ OptionButton* RuleOption(QWidget* parent, const QString& name, const QString& ca
 // A one-line box for a text put around names or readings: a pasted line
 // break never gets into it.
 TextBox* AffixBox(QWidget* parent, const QString& name, double left, double top, double width, double height) {
-  auto* box = Place(new TextBox(parent), name, left, top, width, height);
-  box->setMaxLength(32767);
-  return box;
+  return Place(new TextBox(parent), name, left, top, width, height);
 }
 
 // The photo-mail domains are not built in: the user gives them in this section

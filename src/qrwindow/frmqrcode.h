@@ -43,7 +43,6 @@ class frmQrcode : public QDialog {
   double ModuleSize = 0;    // side of a module in twips, on the display or the printer
   int32_t PrintLeft = 0;    // left edge of the printed symbol, twips
   double PrintTop() const { return PrintTop_; }
-  void SetPrintTop(double v) { PrintTop_ = v; }
 
   // ---- Procedures ----
   // The load of a showing: caption, QR text and encoding, the symbol at the

@@ -389,13 +389,6 @@ Var Var::CopyOf(const Variant& v) {
   return r;
 }
 
-Var Var::Adopt(Variant& raw) noexcept {
-  Var r;
-  static_cast<Variant&>(r) = raw;
-  Init(raw);
-  return r;
-}
-
 void Var::Clear() noexcept { com::Clear(*this); }
 
 std::int32_t Var::Int32() const {

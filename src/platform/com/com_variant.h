@@ -152,8 +152,6 @@ class PELORIN_COM_API Var : public Variant {
 
   // A deep copy of any variant; throws Error.
   static Var CopyOf(const Variant& v);
-  // Takes over what raw holds; raw is left empty.
-  static Var Adopt(Variant& raw) noexcept;
 
   void Clear() noexcept;
   std::u16string Text() const { return TextOf(*this); }

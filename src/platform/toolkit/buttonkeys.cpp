@@ -30,8 +30,6 @@ class FormKeyRule final : public QObject {
     TakeButtons();
   }
 
-  const FormKeys& Keys() const { return keys_; }
-
   void SetKeys(FormKeys keys) {
     keys_ = std::move(keys);
     TakeButtons();
@@ -126,9 +124,4 @@ void SetFormKeys(QWidget& form, FormKeys keys) {
 void ApplyFormKeys(QWidget& form) {
   if (FormKeyRule* r = RuleOf(form)) r->TakeButtons();
   else new FormKeyRule(form, {});
-}
-
-FormKeys FormKeysOf(const QWidget& form) {
-  const FormKeyRule* r = RuleOf(form);
-  return r ? r->Keys() : FormKeys{};
 }

@@ -36,6 +36,3 @@ void SetFormKeys(QWidget& form, FormKeys keys);
 // Puts the rule on `form` with an empty table unless it has one already, and
 // takes in push buttons added since. The modal hosts call it before showing.
 void ApplyFormKeys(QWidget& form);
-
-// The table in force on `form`; an empty one when the rule is not set.
-FormKeys FormKeysOf(const QWidget& form);

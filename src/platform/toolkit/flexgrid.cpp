@@ -38,8 +38,6 @@ class FlexGridModel final : public QAbstractTableModel {
     const QString& text = cells_[static_cast<std::size_t>(index.row() + 1)][index.column()];
     switch (role) {
       case Qt::DisplayRole:
-      case Qt::ToolTipRole:
-        if (role == Qt::ToolTipRole) return {};
         // A cell shows the start of a long text; TextMatrix keeps it whole.
         return DrawnText(text);
       case Qt::TextAlignmentRole:
@@ -398,8 +396,6 @@ double FlexGrid::RowHeight(int row) const {
   return PixelsToTwips(rowHeight(row - 1));
 }
 
-double FlexGrid::LeftTwips() const { return PixelsToTwips(x()); }
-double FlexGrid::TopTwips() const { return PixelsToTwips(y()); }
 double FlexGrid::WidthTwips() const { return PixelsToTwips(width()); }
 double FlexGrid::HeightTwips() const { return PixelsToTwips(height()); }
 void FlexGrid::SetLeftTwips(double v) { move(TwipsToPixels(v), y()); }

@@ -69,8 +69,6 @@ class FlexGrid : public QTableView {
   // ---- Geometry in twips ----
   double RowHeight(int row) const;
   double CellHeight() const { return RowHeight(row_); }
-  double LeftTwips() const;
-  double TopTwips() const;
   double WidthTwips() const;
   double HeightTwips() const;
   void SetLeftTwips(double v);

@@ -31,7 +31,6 @@ class PictureBox : public QFrame {
   void SetWidth(double twips);
   void SetHeight(double twips);
 
-  ScaleMode Scale() const { return scale_; }
   void SetScale(ScaleMode mode) { scale_ = mode; }
   // The inner size in the box's scale.
   double ScaleWidth() const;
@@ -39,10 +38,7 @@ class PictureBox : public QFrame {
   // The width of a text in the box's font, in the box's scale.
   double TextWidth(const QString& text) const;
 
-  QColor BackColor() const { return backColor_; }
   void SetBackColor(const QColor& c) { backColor_ = c; }
-  QColor ForeColor() const { return foreColor_; }
-  void SetForeColor(const QColor& c) { foreColor_ = c; }
 
   // The drawing position, in the box's scale.
   double CurrentX = 0;
@@ -90,7 +86,7 @@ class PictureBox : public QFrame {
   double widthTwips_ = 0;
   double heightTwips_ = 0;
   QColor backColor_;
-  QColor foreColor_ = Qt::black;
+  QColor foreColor_ = Qt::black;  // what Print draws with
   QImage image_;
   PelorinDeviceContext dc_{};
 };

@@ -33,7 +33,6 @@ class PrinterDevice {
   double CurrentY = 0;
 
   QFont Font() const { return font_; }
-  void SetFont(const QFont& f) { font_ = f; }
   // The width of a text in the current font, in twips.
   double TextWidth(const QString& text);
 

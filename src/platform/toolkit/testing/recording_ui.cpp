@@ -182,7 +182,7 @@ std::optional<FontChoice> RecordingUi::FontDialog(const FontChoice& initial, QWi
 
 bool RecordingUi::ShellOpen(const QString& path) {
   calls_.push_back({Kind::ShellOpen, path, {}, MsgButtons::OK, MsgIcon::None, 1, {}, 0, {}, {}, {}});
-  return shellOpenResult_;
+  return true;
 }
 
 int RecordingUi::ShowModal(QDialog& form, QWidget* owner) {

@@ -51,7 +51,6 @@ class RecordingUi final : public UiServices {
   RecordingUi& DriveModal(std::function<void(QDialog&)> driver);
   // Picks the item with this objectName from the next popup menu ("" picks nothing).
   RecordingUi& AnswerPopup(const QString& itemName);
-  void SetShellOpenResult(bool ok) { shellOpenResult_ = ok; }
 
   // ---- What happened ----
   const std::vector<Call>& Calls() const { return calls_; }
@@ -85,7 +84,6 @@ class RecordingUi final : public UiServices {
   UiServices* previous_;
   std::deque<Step> script_;
   std::vector<Call> calls_;
-  bool shellOpenResult_ = true;
 };
 
 // Pastes `text` into `box` as the user does: the text goes on the clipboard,

@@ -9,6 +9,7 @@
 
 #include "codepage_qt.h"
 #include "csvsplit.h"
+#include "entrytemplate.h"
 #include "models.h"
 #include "nativepath.h"
 #include "numeric.h"
@@ -101,31 +102,6 @@ CsvFieldColumns MapCsvFields(const std::vector<int>& boxItems) {
 
 // ---- Building entries -------------------------------------------------------
 
-const std::array<CsvTemplateSlot, 22> CsvImportTemplate{{
-    {SlotName, u"N", u"CHARSET=SHIFT_JIS", u""},
-    {SlotKana, u"SOUND", u"X-IRMC-N;CHARSET=SHIFT_JIS;ENCODING=QUOTED-PRINTABLE", u""},
-    {SlotClass, u"X-CLASS", u"", u"PUBLIC"},
-    {SlotGroupNo, u"X-GNO", u"", u"0"},
-    {SlotGroupName, u"X-GN", u"CHARSET=SHIFT_JIS;ENCODING=QUOTED-PRINTABLE", u""},
-    {SlotReduction, u"X-REDUCTION", u"", u"0"},
-    {SlotOwner, u"X-JPG-OWNER", u"", u"0"},
-    {SlotMemoryNo, u"X-JPG-MDNO", u"", u"0"},
-    {SlotRingFile, u"X-JPGSH-RING-FILE", u"", u"OFF;0;00"},
-    {SlotVibNo, u"X-JPGSH-VIB-NO", u"", u"OFF;0"},
-    {SlotLampNo, u"X-JPGSH-MBLT-NO", u"", u"OFF;0;0"},
-    {SlotSubColor, u"X-JPGSH-SUBDSP-CP", u"", u"0"},
-    {SlotSubGraphic, u"X-JPGSH-SUBDSP-GP", u"", u"OFF;0"},
-    {SlotMailRingFile, u"X-JPGSH-MRING-FILE", u"", u"OFF;0;05;10"},
-    {SlotMailVibNo, u"X-JPGSH-MVIB-NO", u"", u"OFF;1"},
-    {SlotMailLampNo, u"X-JPGSH-MMBLT-NO", u"", u"OFF;0;0"},
-    {SlotMailSubColor, u"X-JPGSH-MSUBDSP-CP", u"", u"0"},
-    {SlotPictFile, u"X-JPGSH-PICT-FILE", u"", u"OFF;0;OFF"},
-    {SlotMailFolder, u"X-JPGSH-MAILH-NO", u"", u"OFF;0"},
-    {SlotPersonal, u"X-JPGSH-PERSONAL", u"", u""},
-    {SlotPhotoMag, u"X-JPGSH-PHOTO-MAG", u"", u"0"},
-    {SlotRenumberMark, u"RENUMBER", u"", u""},
-}};
-
 QString ImportedGroupNo(const QString& text) {
   const auto v = ReadNumber(text);
   if (!v || *v < 0 || *v > 9 || std::floor(*v) != *v) return u"0"_qs;
@@ -136,16 +112,8 @@ QString ImportedMemoryNo(const QString& text) { return IsNumeric(text) ? text : 
 
 void FillImportedEntry(EntryData& entry, const CsvImportTable& table, int line, const CsvFieldColumns& fieldCol,
                        QStringView modelCode) {
-  entry.Clear();
-  for (const CsvTemplateSlot& t : CsvImportTemplate) {
-    entry(t.slot, PartName) = QString::fromUtf16(t.name);
-    entry(t.slot, PartParams) = QString::fromUtf16(t.params);
-    entry(t.slot, PartValue) = QString::fromUtf16(t.value);
-  }
-  if (IsVSeriesModel(modelCode)) {
-    entry(SlotSentFolder, PartName) = u"X-JPGSH-SMAILH-NO"_qs;
-    entry(SlotSentFolder, PartValue) = u"OFF;0"_qs;
-  }
+  // A new entry's slots, with memory number 0 until a column gives one.
+  FillEntryTemplate(entry, modelCode, u"0"_qs);
 
   const auto mapped = [&](CsvField f) { return fieldCol[f] != 0; };
   const auto column = [&](CsvField f) { return table.Cell(line, fieldCol[f]); };
@@ -160,7 +128,7 @@ void FillImportedEntry(EntryData& entry, const CsvImportTable& table, int line, 
   const std::pair<CsvField, int> tels[] = {{CsvFieldTel1, SlotTel1}, {CsvFieldTel2, SlotTel2}, {CsvFieldTel3, SlotTel3}};
   for (const auto& [f, slot] : tels) {
     if (!mapped(f)) continue;
-    entry(slot, PartName) = u"TEL"_qs;
+    entry(slot, PartName) = QString::fromUtf16(FindSlot(slot)->propertyName);
     entry(slot, PartParams) = u"VOICE"_qs;
     entry(slot, PartValue) = column(f);
   }
@@ -168,7 +136,7 @@ void FillImportedEntry(EntryData& entry, const CsvImportTable& table, int line, 
       {CsvFieldMail1, SlotMail1}, {CsvFieldMail2, SlotMail2}, {CsvFieldMail3, SlotMail3}};
   for (const auto& [f, slot] : mails) {
     if (!mapped(f)) continue;
-    entry(slot, PartName) = u"EMAIL"_qs;
+    entry(slot, PartName) = QString::fromUtf16(FindSlot(slot)->propertyName);
     entry(slot, PartParams) = u"INTERNET"_qs;
     entry(slot, PartValue) = column(f);
   }

@@ -84,18 +84,6 @@ CsvFieldColumns MapCsvFields(const std::vector<int>& boxItems);
 
 // ---- Building entries -------------------------------------------------------
 
-// One slot of an imported entry as it is written before any column is read.
-struct CsvTemplateSlot {
-  int slot;
-  const char16_t* name;
-  const char16_t* params;
-  const char16_t* value;
-};
-
-// The slots every imported entry starts from (the mapped values and the
-// sent-mail folder of 601SH to 604SH aside); every other slot stays empty.
-extern const std::array<CsvTemplateSlot, 22> CsvImportTemplate;
-
 // The group number an imported entry keeps: the column's text as it stands
 // when it is a whole number from 0 to 9 (" 3" and "3.0" included), else "0",
 // since the grid names only groups 0 to 9 and the writers take no other.

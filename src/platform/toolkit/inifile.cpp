@@ -330,22 +330,22 @@ QByteArray EncodedValue(const QString& value) {
 }  // namespace
 
 IniDocument::IniDocument(QByteArray bytes) : text_(std::move(bytes)) {
-  qsizetype at = 0;
   if (text_.contains('\0')) {
     text_.removeIf([](char c) { return c == '\0'; });
     mended_ = true;
   }
-  if (text_.size() > at && text_.back() != '\n') mended_ = true;  // the last line gets its end
+  if (!text_.isEmpty() && text_.back() != '\n') mended_ = true;  // the last line gets its end
 
-  int section = 0;
   const char* const data = text_.constData();
   const qsizetype size = text_.size();
-  std::size_t count = 1;
+  std::size_t lines = 1;
   for (const char* p = data; (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(data + size - p))));
        ++p) {
-    ++count;
+    ++lines;
   }
-  lines_.reserve(count);
+  lines_.reserve(lines);
+  int section = 0;
+  qsizetype at = 0;
   while (at < size) {
     // A line ends at LF, CR LF or a lone CR; every end is written as LF.
     const char* start = data + at;
@@ -373,8 +373,7 @@ QByteArrayView IniDocument::TextOf(const Line& l) const {
 int IniDocument::SectionId(const QString& name) {
   const auto it = sectionIds_.constFind(name);
   if (it != sectionIds_.cend()) return *it;
-  sections_.push_back(name);
-  const int id = static_cast<int>(sections_.size() - 1);
+  const int id = static_cast<int>(sectionIds_.size());
   sectionIds_.insert(name, id);
   return id;
 }

@@ -53,7 +53,7 @@ class IniDocument {
     QByteArray own;                // the line's text when it is not the one read
     bool owned = false;
     bool header = false;
-    int section = 0;               // index into sections_; a section line's own
+    int section = 0;               // the section's number; a section line's own
     QByteArrayView key;            // a key line's key as the file writes it; empty for other lines
     qsizetype equals = -1;         // where the key's "=" stands; -1: not a key line
     size_t hash = 0;               // of section and key, for finding a key line
@@ -72,12 +72,11 @@ class IniDocument {
   void Reindex() const;
   const Line* Find(int section, QByteArrayView key) const;
 
-  QByteArray text_;                              // as read, less a byte order mark and NUL bytes
+  QByteArray text_;                              // as read, less NUL bytes
   std::vector<Line> lines_;
-  std::vector<QString> sections_{QString()};     // 0: the keys before any section line
-  QHash<QString, int> sectionIds_{{QString(), 0}};
+  QHash<QString, int> sectionIds_{{QString(), 0}};  // section -> number; 0: the keys before any section line
   std::deque<QByteArray> keys_;                  // keys not written as the file writes them, and added keys
-  mutable std::vector<KeyRef> keyLines_;  // in the order of the lines
+  mutable std::vector<KeyRef> keyLines_;         // in the order of the lines
   mutable bool indexStale_ = true;
   bool mended_ = false;
 };

@@ -233,21 +233,24 @@ void frmMain::Form_Unload(int16_t& Cancel) {
     if (w != this && w->isVisible() && !w->inherits("QMenu")) w->close();
   }
 
+  // The layout goes to the settings in one write: a Quit cut short leaves
+  // the layout of the run before whole, never a part of this one.
   const int state = FormWindowState(*this);
   if (state != 1) {
-    SaveAppSetting(u"WindowState"_qs, QString::number(state));
+    QList<SettingValue> layout{{u"WindowState"_qs, QString::number(state)}};
     if (state == 0) {
-      SaveAppSetting(u"MainLeft"_qs, SingleToText(static_cast<float>(FormLeft(*this))));
-      SaveAppSetting(u"MainTop"_qs, SingleToText(static_cast<float>(FormTop(*this))));
-      SaveAppSetting(u"MainWidth"_qs, SingleToText(static_cast<float>(FormWidth(*this))));
-      SaveAppSetting(u"MainHeight"_qs, SingleToText(static_cast<float>(FormHeight(*this))));
-      SaveAppSetting(u"GridWidth"_qs, SingleToText(static_cast<float>(MSFlexGrid1->WidthTwips())));
-      SaveAppSetting(u"GridHeight"_qs, SingleToText(static_cast<float>(MSFlexGrid1->HeightTwips())));
+      const auto single = [](double v) { return SingleToText(static_cast<float>(v)); };
+      layout += {{u"MainLeft"_qs, single(FormLeft(*this))},
+                 {u"MainTop"_qs, single(FormTop(*this))},
+                 {u"MainWidth"_qs, single(FormWidth(*this))},
+                 {u"MainHeight"_qs, single(FormHeight(*this))},
+                 {u"GridWidth"_qs, single(MSFlexGrid1->WidthTwips())},
+                 {u"GridHeight"_qs, single(MSFlexGrid1->HeightTwips())}};
       for (int c = 0; c <= 12; ++c) {
-        SaveAppSetting(u"ColWidth"_qs + QString::number(c),
-                       QString::number(RoundToLong(MSFlexGrid1->ColWidth(c))));
+        layout += {u"ColWidth"_qs + QString::number(c), QString::number(RoundToLong(MSFlexGrid1->ColWidth(c)))};
       }
     }
+    SaveAppSettings(layout);
   }
   EndProgram();
 }

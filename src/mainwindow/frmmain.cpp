@@ -7,7 +7,9 @@
 #include <QMenuBar>
 #include <QResizeEvent>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "com_qt.h"
 #include "formgeometry.h"
@@ -39,6 +41,43 @@ const char16_t* const kDefaultColWidths[13] = {u"350",  u"900",  u"1500", u"2000
 // Minimum outer size of the window, in twips.
 constexpr double kMinWidth = 8325;
 constexpr double kMinHeight = 4815;
+
+// The largest stored values that are still applied. Qt's font dialog offers
+// sizes of 1 to 512 points; no window of the X protocol is wider than 32767
+// pixels, nor can a column of it be.
+constexpr double kMaxFontPoints = 512;
+constexpr double kMaxColWidth = 32767.0 * TwipsPerPixel;
+
+// A stored number, when it is one (the program's numeric test) and fits
+// single precision, as positions, sizes and the font size are applied.
+std::optional<double> StoredSingle(const QString& text) {
+  try {
+    return ToSingle(text);
+  } catch (const RuntimeError&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<bool> StoredBoolean(const QString& text) {
+  try {
+    return ToBoolean(text);
+  } catch (const RuntimeError&) {
+    return std::nullopt;
+  }
+}
+
+// A stored column width: a number of twips from 0 to what a screen can show.
+bool IsUsableColWidth(const QString& text) {
+  const std::optional<double> w = ReadNumber(text);
+  return w && *w >= 0 && *w <= kMaxColWidth;
+}
+
+// A stored window state: normal (0) or maximised (2). A window is not
+// started minimised.
+bool IsUsableWindowState(const QString& text) {
+  const std::optional<double> s = ReadNumber(text);
+  return s && (*s == 0 || *s == 2);
+}
 }  // namespace
 
 QString AppTitle() { return QStringLiteral("Pelorin"); }
@@ -52,6 +91,7 @@ QString GetAppSetting(const QString& key) { return GetSetting(AppTitle(), u"Sett
 void SaveAppSetting(const QString& key, const QString& value) {
   SaveSetting(AppTitle(), u"Settings"_qs, key, value);
 }
+void SaveAppSettings(const QList<SettingValue>& values) { SaveSettings(AppTitle(), u"Settings"_qs, values); }
 
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
   setObjectName(u"frmMain"_qs);
@@ -116,20 +156,27 @@ void frmMain::Form_Load() {
     done = 1;
 
     // 2. Window and grid geometry, applied only when a position was stored.
+    // The six values make one layout: it applies whole or not at all, so that
+    // what a Quit cut short left, or one value that cannot be applied, gives
+    // the design layout instead of a window the grid does not fit.
     MainLeft = GetAppSetting(u"MainLeft"_qs);
     MainTop = GetAppSetting(u"MainTop"_qs);
     MainWidth = GetAppSetting(u"MainWidth"_qs);
     MainHeight = GetAppSetting(u"MainHeight"_qs);
     GridWidth = GetAppSetting(u"GridWidth"_qs);
     GridHeight = GetAppSetting(u"GridHeight"_qs);
-    if (!MainLeft.isEmpty()) {
-      winId();  // the frame exists from here on, so outer sizes can be set
-      SetFormLeft(*this, ToSingle(MainLeft));
-      SetFormTop(*this, ToSingle(MainTop));
-      SetFormHeight(*this, ToSingle(MainHeight));
-      SetFormWidth(*this, ToSingle(MainWidth));
-      MSFlexGrid1->SetHeightTwips(ToSingle(GridHeight));
-      MSFlexGrid1->SetWidthTwips(ToSingle(GridWidth));
+    {
+      const auto left = StoredSingle(MainLeft), top = StoredSingle(MainTop);
+      const auto width = StoredSingle(MainWidth), height = StoredSingle(MainHeight);
+      const auto gridWidth = StoredSingle(GridWidth), gridHeight = StoredSingle(GridHeight);
+      const bool usable = left && top && width && height && gridWidth && gridHeight && *width > 0 && *height > 0 &&
+                          *gridWidth > 0 && *gridHeight > 0;
+      if (usable) {
+        winId();  // the frame exists from here on, so outer sizes can be set
+        PlaceStoredGeometry(*left, *top, *width, *height, *gridWidth, *gridHeight);
+      } else {
+        for (QString* held : {&MainLeft, &MainTop, &MainWidth, &MainHeight, &GridWidth, &GridHeight}) held->clear();
+      }
     }
     done = 2;
 
@@ -140,7 +187,8 @@ void frmMain::Form_Load() {
     VoicePath = GetAppSetting(u"VoicePath"_qs);
     done = 3;
 
-    // 4. The grid font, each value applied before the next is read.
+    // 4. The grid font, each value applied before the next is read. A value
+    // the font cannot take is dropped and the font keeps what it has.
     QFont font = MSFlexGrid1->font();
     FontName = GetAppSetting(u"FontName"_qs);
     if (!FontName.isEmpty()) {
@@ -149,34 +197,46 @@ void frmMain::Form_Load() {
     }
     FontSize = GetAppSetting(u"FontSize"_qs);
     if (!FontSize.isEmpty()) {
-      const float size = ToSingle(FontSize);
-      if (size <= 0) throw RuntimeError(ErrInvalidPropertyValue);
-      font.setPointSizeF(size);
-      MSFlexGrid1->SetGridFont(font);
+      const std::optional<double> size = StoredSingle(FontSize);
+      if (size && *size > 0 && *size <= kMaxFontPoints) {
+        font.setPointSizeF(*size);
+        MSFlexGrid1->SetGridFont(font);
+      } else {
+        FontSize.clear();
+      }
     }
     FontBold = GetAppSetting(u"FontBold"_qs);
     if (!FontBold.isEmpty()) {
-      font.setBold(ToBoolean(FontBold));
-      MSFlexGrid1->SetGridFont(font);
+      if (const std::optional<bool> bold = StoredBoolean(FontBold)) {
+        font.setBold(*bold);
+        MSFlexGrid1->SetGridFont(font);
+      } else {
+        FontBold.clear();
+      }
     }
     FontItalic = GetAppSetting(u"FontItalic"_qs);
     if (!FontItalic.isEmpty()) {
-      font.setItalic(ToBoolean(FontItalic));
-      MSFlexGrid1->SetGridFont(font);
+      if (const std::optional<bool> italic = StoredBoolean(FontItalic)) {
+        font.setItalic(*italic);
+        MSFlexGrid1->SetGridFont(font);
+      } else {
+        FontItalic.clear();
+      }
     }
     done = 4;
 
-    // 5. Column widths, defaulted.
+    // 5. Column widths; a width that is absent or cannot be applied gives
+    // way to the column's default, which later readers then find.
     for (int c = 0; c <= 12; ++c) {
       QString w = GetAppSetting(u"ColWidth"_qs + QString::number(c));
-      if (w.isEmpty()) w = QString::fromUtf16(kDefaultColWidths[c]);
+      if (!IsUsableColWidth(w)) w = QString::fromUtf16(kDefaultColWidths[c]);
       ColWidthOf(c) = w;
     }
     done = 5;
 
     // 6. Window state and model.
     WindowStateSetting = GetAppSetting(u"WindowState"_qs);
-    if (WindowStateSetting.isEmpty()) WindowStateSetting = u"0"_qs;
+    if (!IsUsableWindowState(WindowStateSetting)) WindowStateSetting = u"0"_qs;
     ModelCodeSetting = GetAppSetting(u"ModelCode"_qs);
     done = 6;
 
@@ -292,6 +352,31 @@ void frmMain::CompleteInterruptedLoad(int done) {
   }
 }
 
+// The window lies wholly on the available area of the screen it opens on: a
+// position off that area is moved onto it, a size larger than it is cut to
+// it, and the grid shrinks with the window as a resize makes it. A grid
+// larger than its window is cut to the window.
+void frmMain::PlaceStoredGeometry(double left, double top, double width, double height, double gridWidth,
+                                  double gridHeight) {
+  const QRectF area = AvailableScreenArea(QRectF(left, top, width, height));
+  if (!area.isEmpty()) {
+    const double fittedWidth = std::min(width, area.width());
+    const double fittedHeight = std::min(height, area.height());
+    gridWidth -= width - fittedWidth;
+    gridHeight -= height - fittedHeight;
+    width = fittedWidth;
+    height = fittedHeight;
+    left = std::clamp(left, area.left(), area.left() + area.width() - width);
+    top = std::clamp(top, area.top(), area.top() + area.height() - height);
+  }
+  SetFormLeft(*this, left);
+  SetFormTop(*this, top);
+  SetFormHeight(*this, height);
+  SetFormWidth(*this, width);
+  MSFlexGrid1->SetHeightTwips(std::clamp(gridHeight, 0.0, height));
+  MSFlexGrid1->SetWidthTwips(std::clamp(gridWidth, 0.0, width));
+}
+
 void frmMain::Form_Activate() { setWindowTitle(CaptionText()); }
 
 void frmMain::Form_Resize() {
@@ -370,10 +455,10 @@ void frmMain::Font_Change() {
     for (int c = 0; c < MSFlexGrid1->Cols(); ++c) headers << MSFlexGrid1->TextMatrix(0, c);
     SetupGridColumns();
     for (int c = 0; c < headers.size() && c < MSFlexGrid1->Cols(); ++c) MSFlexGrid1->SetTextMatrix(0, c, headers[c]);
-    SaveAppSetting(u"FontName"_qs, chosen->name);
-    SaveAppSetting(u"FontSize"_qs, SingleToText(static_cast<float>(chosen->size)));
-    SaveAppSetting(u"FontBold"_qs, BooleanToText(chosen->bold));
-    SaveAppSetting(u"FontItalic"_qs, BooleanToText(chosen->italic));
+    SaveAppSettings({{u"FontName"_qs, chosen->name},
+                     {u"FontSize"_qs, SingleToText(static_cast<float>(chosen->size))},
+                     {u"FontBold"_qs, BooleanToText(chosen->bold)},
+                     {u"FontItalic"_qs, BooleanToText(chosen->italic)}});
   } catch (const std::exception&) {
     // Any failure ends the command without a word; what was done stays.
   }

@@ -13,6 +13,7 @@
 
 #include "com_object.h"
 #include "flexgrid.h"
+#include "settings.h"
 #include "statuspanels.h"
 
 class frmMain : public QMainWindow {
@@ -195,6 +196,9 @@ class frmMain : public QMainWindow {
   // After a load that ended early: whatever the steps not reached would
   // have set up, so that the window can be used.
   void CompleteInterruptedLoad(int stepsDone);
+  // The stored window and grid geometry, in twips, kept wholly on the screen.
+  void PlaceStoredGeometry(double left, double top, double width, double height, double gridWidth,
+                           double gridHeight);
 
   QWidget* client_ = nullptr;
   std::map<QString, QAction*> items_;
@@ -214,3 +218,5 @@ QString CaptionText();
 // The settings of the program: section "Settings" under the program's title.
 QString GetAppSetting(const QString& key);
 void SaveAppSetting(const QString& key, const QString& value);
+// Several keys in one write of the settings file.
+void SaveAppSettings(const QList<SettingValue>& values);

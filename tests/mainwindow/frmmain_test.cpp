@@ -197,39 +197,6 @@ TEST_F(FrmMainTest, FontSizeReadsAndWritesTheSameUnderADecimalCommaLocale) {
   EXPECT_EQ(Setting(u"FontSize"_qs), u"12.5");
 }
 
-TEST_F(FrmMainTest, ABadStoredValueStopsTheLoadButLeavesAUsableWindow) {
-  const struct {
-    const char* name;
-    QString key, value;
-  } cases[] = {
-      {"MainLeft without MainTop", u"MainLeft"_qs, u"100"_qs},
-      {"a column width that is no number", u"ColWidth5"_qs, u"wide"_qs},
-      {"a window state out of range", u"WindowState"_qs, u"7"_qs},
-      {"a font size that is no number", u"FontSize"_qs, u"big"_qs},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    ClearAllSettings();
-    SetSetting(c.key, c.value);
-    SetSetting(u"ModelCode"_qs, u"603SH"_qs);
-    ui->ClearCalls();
-    frmMain& w = LoadedWindow();
-    ASSERT_EQ(ui->Messages().size(), 1u);
-    EXPECT_EQ(ui->Messages()[0], u"vCardファイルではありません．．．　　");
-    EXPECT_EQ(ui->Calls()[0].title, u"エラー");
-    EXPECT_EQ(ui->Calls()[0].icon, MsgIcon::Critical);
-    // Still a working window: thirteen columns, a model with its tables.
-    EXPECT_EQ(w.MSFlexGrid1->Cols(), 13);
-    EXPECT_EQ(w.MSFlexGrid1->TextMatrix(0, 3), u"名前");
-    EXPECT_FALSE(ModelCode.isEmpty());
-    EXPECT_EQ(Ticked(w).size(), 1);
-    EXPECT_FALSE(RingName(0).isEmpty());
-    EXPECT_EQ(GroupName(0), u"名称なし");
-    EXPECT_EQ(w.windowTitle(), u"Pelorin Ver.2.32");
-    EXPECT_FALSE(w.StatusBar1->PanelText(2).isEmpty());
-  }
-}
-
 TEST_F(FrmMainTest, ACodingObjectThatCannotBeCreatedIsReportedAndTheWindowStillWorks) {
   com::SetModuleFolder(TempPath(u"no-modules"_qs).toStdString());
   frmMain& w = LoadedWindow();

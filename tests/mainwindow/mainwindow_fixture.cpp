@@ -1,20 +1,15 @@
 #include "mainwindow_fixture.h"
 
 #include <QFile>
-#include <QSettings>
 
 #include "com_object.h"
 #include "settings.h"
 #include "store.h"
 
 namespace {
-// Qt looks up the settings folder once per process, so the tests share one
-// settings file (in the test's own XDG_CONFIG_HOME) and empty it between tests.
-void ClearSettings() {
-  QSettings s(QSettings::IniFormat, QSettings::UserScope, u"Pelorin"_qs, u"Pelorin"_qs);
-  s.clear();
-  s.sync();
-}
+// The tests share one settings file (in the test's own XDG_CONFIG_HOME),
+// removed between tests.
+void ClearSettings() { QFile::remove(SettingsFileName(u"Pelorin"_qs)); }
 }  // namespace
 
 void MainWindowTest::SetUp() {

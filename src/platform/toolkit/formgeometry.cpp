@@ -1,11 +1,14 @@
 #include "formgeometry.h"
 
+#include <QGuiApplication>
 #include <QMargins>
 #include <QScreen>
 #include <QWindow>
 
 #include "runtime_error.h"
 #include "twips.h"
+
+#include <cmath>
 
 namespace {
 QMargins Frame(const QWidget& w) {
@@ -36,6 +39,21 @@ void SetFormMinimumSize(QWidget& w, double widthTwips, double heightTwips) {
   const QMargins m = Frame(w);
   w.setMinimumSize(std::max(0, TwipsToPixels(widthTwips) - m.left() - m.right()),
                    std::max(0, TwipsToPixels(heightTwips) - m.top() - m.bottom()));
+}
+
+QRectF AvailableScreenArea(const QRectF& frameTwips) {
+  // Only a point that pixels can hold is looked up; one far off lies on no screen.
+  const auto screenAt = [](double xTwips, double yTwips) -> QScreen* {
+    const double x = xTwips / TwipsPerPixel, y = yTwips / TwipsPerPixel;
+    if (!(std::fabs(x) < 1e6 && std::fabs(y) < 1e6)) return nullptr;
+    return QGuiApplication::screenAt(QPoint(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y))));
+  };
+  QScreen* screen = screenAt(frameTwips.center().x(), frameTwips.center().y());
+  if (!screen) screen = screenAt(frameTwips.left(), frameTwips.top());
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return {};
+  const QRect a = screen->availableGeometry();
+  return {PixelsToTwips(a.x()), PixelsToTwips(a.y()), PixelsToTwips(a.width()), PixelsToTwips(a.height())};
 }
 
 int FormWindowState(const QWidget& w) {

@@ -5,6 +5,7 @@
 
 #include <QCursor>
 #include <QPointer>
+#include <QRectF>
 #include <QWidget>
 
 double FormLeft(const QWidget& w);
@@ -17,6 +18,12 @@ void SetFormWidth(QWidget& w, double twips);
 void SetFormHeight(QWidget& w, double twips);
 // Client size in twips for an outer minimum, with the frame as it is now.
 void SetFormMinimumSize(QWidget& w, double widthTwips, double heightTwips);
+
+// The available area (the screen less panels and docks), in twips, of the
+// screen that holds the middle of a window's frame given in twips, or else its
+// top left corner; of the primary screen when no screen holds either. Empty
+// when there is no screen at all.
+QRectF AvailableScreenArea(const QRectF& frameTwips);
 
 int FormWindowState(const QWidget& w);
 // 0, 1 or 2; any other value raises the invalid property value error.

@@ -3,116 +3,167 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLockFile>
-#include <QSettings>
-#include <QStringList>
-#include <QTemporaryDir>
-#include <QVariant>
+#include <QStandardPaths>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <mutex>
+
+#include "inifile.h"
 #include "safewrite.h"
 
 namespace {
 
-// Every key of an INI file as QSettings reads it.
-QVariantMap ReadAll(const QString& iniPath) {
-  QSettings s(iniPath, QSettings::IniFormat);
-  QVariantMap all;
-  for (const QString& k : s.allKeys()) all.insert(k, s.value(k));
-  return all;
-}
+// How long a write waits for another running copy of the program to finish
+// its own; after that the write is given up like any other failed write.
+constexpr int kLockWaitMs = 5000;
 
-bool ReadBytes(const QString& path, QByteArray& bytes) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  bytes = f.readAll();
-  return f.error() == QFileDevice::NoError;
-}
+// What tells that a file is still the one read: the same file (device and
+// inode), its size, and its modification and change times to the nanosecond.
+struct FileIdentity {
+  bool exists = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  struct timespec modified {}, changed {};
 
-bool WriteBytes(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
-  const bool written = f.write(bytes) == bytes.size();
-  f.close();
-  return written && f.error() == QFileDevice::NoError;
-}
-
-qint64 ModifiedMs(const struct stat& st) {
-  return static_cast<qint64>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
-}
-
-// The new content of the settings file at `real` with `key` set to `value`,
-// in the layout QSettings gives it. QSettings writes through QSaveFile, which
-// on a full disk may rename a cut file over its target and report success,
-// so it writes a scratch copy here, and that copy counts only once QSettings,
-// reading it back under a name it has not cached, finds every key in it.
-bool NewContent(const QString& real, const QString& key, const QString& value, QByteArray& content) {
-  QByteArray old;
-  if (QFileInfo::exists(real) && !ReadBytes(real, old)) return false;  // never drop what cannot be read
-
-  QTemporaryDir scratch(QFileInfo(real).absolutePath() + u"/.settings-XXXXXX"_qs);
-  if (!scratch.isValid()) return false;
-  const QString work = scratch.filePath(u"work.ini"_qs);
-  const QString check = scratch.filePath(u"check.ini"_qs);
-  if (!WriteBytes(work, old)) return false;
-
-  QVariantMap expected;
-  {
-    QSettings s(work, QSettings::IniFormat);
-    for (const QString& k : s.allKeys()) expected.insert(k, s.value(k));
-    s.setValue(key, value);
-    s.sync();
-    if (s.status() != QSettings::NoError) return false;
+  static FileIdentity Of(const struct stat& st) {
+    return {true, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
   }
-  expected.insert(key, value);
-  if (!QFile::rename(work, check)) return false;
-  return ReadAll(check) == expected && ReadBytes(check, content);
+  friend bool operator==(const FileIdentity& a, const FileIdentity& b) {
+    return a.exists == b.exists && a.device == b.device && a.inode == b.inode && a.size == b.size &&
+           a.modified.tv_sec == b.modified.tv_sec && a.modified.tv_nsec == b.modified.tv_nsec &&
+           a.changed.tv_sec == b.changed.tv_sec && a.changed.tv_nsec == b.changed.tv_nsec;
+  }
+};
+
+// One settings file as last read or written.
+struct LoadedFile {
+  bool valid = false;     // false: read it (again) before use
+  bool readable = false;  // false: it exists but could not be read; it is never written over then
+  FileIdentity identity;
+  IniDocument document;
+};
+
+std::mutex& FilesMutex() {
+  static std::mutex m;
+  return m;
+}
+
+QHash<QString, LoadedFile>& Files() {
+  static QHash<QString, LoadedFile> files;
+  return files;
+}
+
+// The identity of the file at `path` now; `ok` false when it cannot be told.
+FileIdentity IdentityNow(const QByteArray& path, bool& ok) {
+  struct stat st {};
+  ok = true;
+  if (::stat(path.constData(), &st) == 0) return FileIdentity::Of(st);
+  ok = errno == ENOENT || errno == ENOTDIR;  // absent: a store without values
+  return {};
+}
+
+// Reads the whole file; false when it exists and cannot be read. A file that
+// changes while it is read is read again.
+bool ReadFile(const QByteArray& path, FileIdentity& identity, QByteArray& bytes) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      identity = {};
+      bytes.clear();
+      return errno == ENOENT || errno == ENOTDIR;
+    }
+    struct stat before {}, after {};
+    bool ok = ::fstat(fd, &before) == 0 && S_ISREG(before.st_mode);
+    bytes.clear();
+    if (ok) bytes.reserve(static_cast<qsizetype>(before.st_size));
+    char buffer[64 * 1024];
+    while (ok) {
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) ok = false;
+      if (n <= 0) break;
+      bytes.append(buffer, n);
+    }
+    ok = ok && ::fstat(fd, &after) == 0;
+    ::close(fd);
+    if (!ok) return false;
+    identity = FileIdentity::Of(after);
+    if (FileIdentity::Of(before) == identity && bytes.size() == after.st_size) return true;
+  }
+  return false;
+}
+
+// The file at `path` as it is on disk now: read when it was not read yet or
+// changed since. Call with the files mutex held.
+LoadedFile& Current(const QString& path) {
+  LoadedFile& file = Files()[path];
+  const QByteArray native = QFile::encodeName(path);
+  bool known = false;
+  const FileIdentity now = IdentityNow(native, known);
+  if (file.valid && known && now == file.identity) return file;
+
+  QByteArray bytes;
+  FileIdentity identity;
+  file.readable = ReadFile(native, identity, bytes);
+  file.identity = identity;
+  file.document = file.readable ? IniDocument(std::move(bytes)) : IniDocument();
+  file.valid = file.readable;
+  return file;
 }
 
 }  // namespace
 
 QString GetSetting(const QString& appName, const QString& section, const QString& key,
                    const QString& defaultValue) {
-  QSettings s(QSettings::IniFormat, QSettings::UserScope, appName, appName);
-  s.beginGroup(section);
-  const QVariant v = s.value(key);
-  if (!v.isValid()) return defaultValue;
-  // A hand-edited value with a comma comes back as a list.
-  if (v.typeId() == QMetaType::QStringList) return v.toStringList().join(u',');
-  return v.toString();
+  const QString path = SettingsFileName(appName);
+  std::lock_guard guard(FilesMutex());
+  return Current(path).document.Value(section, key).value_or(defaultValue);
+}
+
+void SaveSetting(const QString& appName, const QString& section, const QString& key, const QString& value) {
+  SaveSettings(appName, section, {{key, value}});
 }
 
 // A write that fails leaves the settings file as it was and says nothing: the
 // program goes on with the values it has.
-void SaveSetting(const QString& appName, const QString& section, const QString& key, const QString& value) {
-  const QString real = SettingsFileName(appName);
-  if (!QDir().mkpath(QFileInfo(real).absolutePath())) return;
-  // The lock QSettings itself takes, so that two running copies of the
-  // program do not write the file at the same time.
-  QLockFile lock(real + u".lock"_qs);
-  if (!lock.lock()) return;
+void SaveSettings(const QString& appName, const QString& section, const QList<SettingValue>& values) {
+  const QString path = SettingsFileName(appName);
+  if (!QDir().mkpath(QFileInfo(path).absolutePath())) return;
+  // Another running copy of the program writes the same file: the file is
+  // read, changed and written under this lock, so that the keys the other
+  // copy wrote meanwhile are kept.
+  QLockFile lock(path + u".lock"_qs);
+  if (!lock.tryLock(kLockWaitMs)) return;
 
-  QByteArray content;
-  if (!NewContent(real, section + u'/' + key, value, content)) return;
+  std::lock_guard guard(FilesMutex());
+  LoadedFile& file = Current(path);
+  if (!file.readable) return;  // never drop what cannot be read
+  bool changed = false;
+  for (const SettingValue& v : values) changed = file.document.SetValue(section, v.key, v.value) || changed;
+  if (!changed && !file.document.Mended()) return;
 
-  const QByteArray native = QFile::encodeName(real);
-  struct stat before {};
-  const bool existed = ::stat(native.constData(), &before) == 0;
-  if (ReplaceFileAtomically(native.constData(), content.constData(), static_cast<std::size_t>(content.size())) != 0)
+  const QByteArray bytes = file.document.ToBytes();
+  const QByteArray native = QFile::encodeName(path);
+  // Until it is known what the file holds now, it is read again at next use.
+  file.valid = false;
+  if (ReplaceFileAtomically(native.constData(), bytes.constData(), static_cast<std::size_t>(bytes.size())) != 0) {
     return;
-  // QSettings keeps what it read of a file until the file's size or time
-  // changes; a new file of the same size written within the same millisecond
-  // would pass for the old one. Its time is moved on by a millisecond then.
-  struct stat after {};
-  if (existed && ::stat(native.constData(), &after) == 0 && after.st_size == before.st_size &&
-      ModifiedMs(after) <= ModifiedMs(before)) {
-    const qint64 ms = ModifiedMs(before) + 1;
-    const struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(ms / 1000), (ms % 1000) * 1000000}};
-    ::utimensat(AT_FDCWD, native.constData(), times, 0);
+  }
+  bool known = false;
+  const FileIdentity now = IdentityNow(native, known);
+  if (known && now.exists) {
+    file.identity = now;
+    file.valid = true;
   }
 }
 
 QString SettingsFileName(const QString& appName) {
-  return QSettings(QSettings::IniFormat, QSettings::UserScope, appName, appName).fileName();
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' + appName + u'/' + appName +
+         u".ini"_qs;
 }

@@ -2,16 +2,29 @@
 // an application name. A key that is absent reads as the given default (the
 // empty text unless given). Every write reaches the disk at once.
 //
-// The store is an INI file under $XDG_CONFIG_HOME/<application>/ in QSettings'
-// layout; keys are kept exactly as spelled. A write that cannot be completed
-// (a full disk) leaves the file as it was and reports nothing.
+// The store is the INI file $XDG_CONFIG_HOME/<application>/<application>.ini
+// in the layout QSettings gives it (see inifile.h); keys are kept exactly as
+// spelled. The file is read once and again only when it changed on disk, and
+// written whole, several keys in one replacement; what the program does not
+// know of it stays. A damaged file is read as far as it is sound and healed by
+// the next write. A write that cannot be completed (a full disk) leaves the
+// file as it was and reports nothing.
 #pragma once
 
+#include <QList>
 #include <QString>
 
 QString GetSetting(const QString& appName, const QString& section, const QString& key,
                    const QString& defaultValue = {});
 void SaveSetting(const QString& appName, const QString& section, const QString& key, const QString& value);
+
+struct SettingValue {
+  QString key;
+  QString value;
+};
+// Writes several keys of one section in one replacement of the file: all of
+// them, or (when the write fails) none.
+void SaveSettings(const QString& appName, const QString& section, const QList<SettingValue>& values);
 
 // The full path of the store's file, for telling the user where a setting goes.
 QString SettingsFileName(const QString& appName);

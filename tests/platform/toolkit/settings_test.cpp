@@ -1,10 +1,14 @@
-// The settings store on a disk that fails: a write that cannot be completed
-// leaves the settings file as it was and reports nothing.
+// The settings store: the INI layout it reads and writes, compared with
+// QSettings, which wrote the file before; what it keeps of a file edited by
+// hand; and a disk that fails: a write that cannot be completed leaves the
+// settings file as it was and reports nothing.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <cerrno>
+#include <cstdio>
 #include <optional>
 
 #include "faults.h"
@@ -33,9 +37,31 @@ class SettingsFaultsTest : public ::testing::Test {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }
+  void WriteFile(const QByteArray& bytes) const {
+    ASSERT_TRUE(QDir().mkpath(folder_));
+    QFile f(File());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+  }
+  // A copy of the settings file under a name QSettings has not read yet (it
+  // keeps what it read by name).
+  QString CopyForQSettings() {
+    const QString copy = folder_ + u"/copy%1.ini"_qs.arg(++copies_);
+    EXPECT_TRUE(QFile::copy(File(), copy));
+    return copy;
+  }
+  // A value as the earlier store gave it: a value with unquoted commas comes
+  // back from QSettings as a list, which it joined with commas.
+  static QString AsEarlierStoreRead(const QVariant& v) {
+    if (v.typeId() == QMetaType::QStringList) return v.toStringList().join(u',');
+    return v.toString();
+  }
 
   QString folder_;
+  int copies_ = 0;
 };
+
+using SettingsFileTest = SettingsFaultsTest;
 
 TEST_F(SettingsFaultsTest, AFailedWriteKeepsTheOldSettingsFile) {
   using faults::Call;
@@ -85,6 +111,186 @@ TEST_F(SettingsFaultsTest, AValueIsReadBackRightAfterItIsWritten) {
   EXPECT_EQ(GetSetting(kApp, kSection, u"FontName"_qs), font);
   EXPECT_EQ(GetSetting(kApp, u"Other"_qs, u"key"_qs), u"kept");
   EXPECT_EQ(GetSetting(kApp, kSection, u"MainTop"_qs), u"5");
+}
+
+// A file written by QSettings, the store's earlier writer (QSettings' quoting,
+// backslash and %U escapes, "@@", @String(...)), reads the same; after a write
+// by the store QSettings still reads every key of it the same.
+TEST_F(SettingsFileTest, AFileWrittenByTheEarlierStoreReadsTheSame) {
+  QFile::remove(File());
+  ASSERT_TRUE(QDir().mkpath(folder_));
+  ASSERT_TRUE(QFile::copy(QDir(qEnvironmentVariable("PELORIN_FIXTURES")).filePath(u"settings/earlier-store.ini"_qs),
+                          File()));
+  QFile::setPermissions(File(), QFile::ReadOwner | QFile::WriteOwner);
+  struct {
+    QString section, key, value;
+  } values[] = {
+      {u"Settings"_qs, u"MainLeft"_qs, u"1200"_qs},
+      {u"Settings"_qs, u"FontName"_qs, u"Noto Sans CJK JP"_qs},
+      {u"Settings"_qs, u"FontSize"_qs, u"10.5"_qs},
+      {u"Settings"_qs, u"FontBold"_qs, u"True"_qs},
+      {u"Settings"_qs, u"ImagePath"_qs, u"/home/user/写真/"_qs},
+      {u"Settings"_qs, u"MusicPath"_qs, u"/home/user/My Music, old;x=y/"_qs},
+      {u"Settings"_qs, u"AudioPath"_qs, u" lead and trail "_qs},
+      {u"Settings"_qs, u"VoicePath"_qs, u"C:\\tones\\\"q\""_qs},
+      {u"Settings"_qs, u"ModelCode"_qs, u"@home"_qs},
+      {u"Settings"_qs, u"Controls"_qs, u"a\nb\tc\rd\u0001f"_qs + QChar(0) + u"7"_qs},
+      {u"Settings"_qs, u"Empty"_qs, u""_qs},
+      {u"Settings"_qs, u"My Key"_qs, u"spaced key"_qs},
+      {u"Settings"_qs, u"キー"_qs, u"値"_qs},
+      {u"Settings"_qs, u"Grün"_qs, u"x"_qs},
+      {u"Settings"_qs, u"a/b"_qs, u"slash"_qs},
+      {u"PhotoMail"_qs, u"DocomoDomain"_qs, u"docomo.example"_qs},
+      {u"Other Section"_qs, u"Comma"_qs, u"1,2,3"_qs},
+  };
+  const auto expectAll = [&](const char* when) {
+    SCOPED_TRACE(when);
+    QSettings outside(CopyForQSettings(), QSettings::IniFormat);
+    EXPECT_EQ(outside.status(), QSettings::NoError);
+    for (const auto& v : values) {
+      EXPECT_EQ(GetSetting(kApp, v.section, v.key, u"absent"_qs), v.value) << v.key.toStdString();
+      EXPECT_EQ(AsEarlierStoreRead(outside.value(v.section + u'/' + v.key)), v.value) << v.key.toStdString();
+    }
+  };
+  expectAll("as the earlier store left it");
+  SaveSetting(kApp, kSection, u"ColWidth3"_qs, u"2500"_qs);
+  SaveSetting(kApp, kSection, u"MainLeft"_qs, u"-30"_qs);
+  values[0].value = u"-30"_qs;
+  expectAll("after two writes");
+  EXPECT_EQ(GetSetting(kApp, kSection, u"ColWidth3"_qs), u"2500");
+}
+
+// Values as a user types them into the file read as QSettings read them
+// before: blanks around, unquoted commas (a list, joined again), a comment
+// after ";", escapes, quotes around part of a value.
+TEST_F(SettingsFileTest, HandEditedValuesReadAsTheEarlierStoreReadThem) {
+  WriteFile("[Settings]\n"
+            "  Spaced  =   around it   \n"
+            "List=Noto, Sans ,Serif\n"
+            "Quoted=\"a; b, c\"\n"
+            "Comment=before;after\n"
+            "Escapes=tab\\there\\x41\\102\\q\n"
+            "Partly=  \"  in \"  out  \n"
+            "At=@@at\n"
+            "AtList=@@a,@@b\n"
+            "Blank=\n"
+            "Tabs=\tx\t\n"
+            "Crlf=line\r\n"
+            "Twice=first\n"
+            "Twice=second\n"
+            "[Settings]\n"
+            "Again=later section\n");
+  QSettings outside(CopyForQSettings(), QSettings::IniFormat);
+  outside.beginGroup(kSection);
+  const QStringList keys = outside.childKeys();
+  ASSERT_EQ(keys.size(), 13);
+  for (const QString& key : keys) {
+    EXPECT_EQ(GetSetting(kApp, kSection, key, u"absent"_qs), AsEarlierStoreRead(outside.value(key))) << key.toStdString();
+  }
+}
+
+// Whatever a value holds, it comes back as written, from the store and from
+// QSettings.
+TEST_F(SettingsFileTest, ValuesComeBackAsWritten) {
+  const QString values[] = {u"Noto, Sans"_qs, u" lead"_qs,    u"trail "_qs,        u"a;b"_qs,         u"x=y"_qs,
+                            u"@at"_qs,        u"@@"_qs,       u"@Invalid()"_qs,    u"\"quoted\""_qs,  u"back\\slash"_qs,
+                            u"a\nb\r\tc"_qs,  u"\u0001" "7"_qs, u"写真/ｶﾅ"_qs,     u""_qs,            u"[Settings]"_qs,
+                            u"; not a comment"_qs, u"#hash"_qs, u"\u007f"_qs,     QString(QChar(0)) + u"a"_qs,
+                            u"\uFEFFmark first"_qs, u"\u0001\uFEFF"_qs};
+  int i = 0;
+  for (const QString& v : values) SaveSetting(kApp, kSection, u"Key%1"_qs.arg(i++), v);
+  QSettings outside(CopyForQSettings(), QSettings::IniFormat);
+  EXPECT_EQ(outside.status(), QSettings::NoError);
+  i = 0;
+  for (const QString& v : values) {
+    const QString key = u"Key%1"_qs.arg(i++);
+    EXPECT_EQ(GetSetting(kApp, kSection, key, u"absent"_qs), v) << key.toStdString();
+    EXPECT_EQ(AsEarlierStoreRead(outside.value(kSection + u'/' + key)), v) << key.toStdString();
+  }
+}
+
+// Whatever a key's name holds, its value comes back under it, and the file
+// stays sound for QSettings.
+TEST_F(SettingsFileTest, KeysOfAnyNameComeBack) {
+  const QString keys[] = {u"a/b"_qs, u"ends in /"_qs, u"Grün"_qs,   u"キー"_qs, u" spaced "_qs,
+                          u"a=b"_qs, u"x;y"_qs,       u"[k]"_qs,    u"%41"_qs,  u"\uFEFFmarked"_qs,
+                          u"back\\"_qs};
+  int i = 0;
+  for (const QString& k : keys) SaveSetting(kApp, kSection, k, QString::number(i++));
+  i = 0;
+  for (const QString& k : keys) EXPECT_EQ(GetSetting(kApp, kSection, k), QString::number(i++)) << k.toStdString();
+  QSettings outside(CopyForQSettings(), QSettings::IniFormat);
+  EXPECT_EQ(outside.status(), QSettings::NoError);
+  EXPECT_EQ(outside.value(u"Settings/Grün"_qs).toString(), u"2");
+}
+
+// A file edited by hand keeps what the program does not know, in place and
+// in order: comments, blank lines, keys of its own, other sections. A new
+// key goes to the end of its section.
+TEST_F(SettingsFileTest, WhatTheProgramDoesNotKnowStaysInPlace) {
+  WriteFile("; Pelorin, edited by hand\n"
+            "[General]\n"
+            "Theme=dark\n"
+            "\n"
+            "[Settings]\n"
+            "# the window\n"
+            "MainLeft=100\n"
+            "UnknownKey=kept as it is\n"
+            "ColWidth3 = 2500 ; wide\n"
+            "\n"
+            "[PhotoMail]\n"
+            "; carriers\n"
+            "DocomoDomain=docomo.example\n"
+            "AuDomain=\n");
+  SaveSetting(kApp, kSection, u"MainLeft"_qs, u"300"_qs);
+  SaveSetting(kApp, kSection, u"ModelCode"_qs, u"603SH"_qs);
+  SaveSetting(kApp, u"Added"_qs, u"Key"_qs, u"v"_qs);
+  EXPECT_EQ(Read(File()).toStdString(),
+            "; Pelorin, edited by hand\n"
+            "[General]\n"
+            "Theme=dark\n"
+            "\n"
+            "[Settings]\n"
+            "# the window\n"
+            "MainLeft=300\n"
+            "UnknownKey=kept as it is\n"
+            "ColWidth3 = 2500 ; wide\n"
+            "ModelCode=603SH\n"
+            "\n"
+            "[PhotoMail]\n"
+            "; carriers\n"
+            "DocomoDomain=docomo.example\n"
+            "AuDomain=\n"
+            "\n"
+            "[Added]\n"
+            "Key=v\n");
+  EXPECT_EQ(GetSetting(kApp, kSection, u"ColWidth3"_qs), u"2500");
+  EXPECT_EQ(GetSetting(kApp, u"PhotoMail"_qs, u"DocomoDomain"_qs), u"docomo.example");
+}
+
+// The file is read again when it changed on disk, whoever changed it: a
+// value written by another program, or by another running copy between two
+// writes of this one, is seen and kept.
+TEST_F(SettingsFileTest, ChangesMadeOnDiskAreSeenAndKept) {
+  SaveSetting(kApp, kSection, u"MainLeft"_qs, u"1"_qs);
+  ASSERT_EQ(GetSetting(kApp, kSection, u"MainLeft"_qs), u"1");
+  // Same size, rewritten in place.
+  WriteFile("[Settings]\nMainLeft=2\n");
+  EXPECT_EQ(GetSetting(kApp, kSection, u"MainLeft"_qs), u"2");
+  // Replaced by another file.
+  const QString other = folder_ + u"/other.ini"_qs;
+  {
+    QFile f(other);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Settings]\nMainLeft=3\nOther=kept\n");
+  }
+  ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(File()).constData()), 0);
+  EXPECT_EQ(GetSetting(kApp, kSection, u"MainLeft"_qs), u"3");
+  SaveSetting(kApp, kSection, u"MainTop"_qs, u"4"_qs);
+  EXPECT_EQ(Read(File()).toStdString(), "[Settings]\nMainLeft=3\nOther=kept\nMainTop=4\n");
+  // Gone.
+  QFile::remove(File());
+  EXPECT_EQ(GetSetting(kApp, kSection, u"MainLeft"_qs), u"");
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <optional>
@@ -81,18 +84,51 @@ TEST_F(SettingsFaultsTest, AFailedWriteKeepsTheOldSettingsFile) {
       {"close reports the disk full", Call::Close, ENOSPC, 0},
       {"rename fails", Call::Rename, EIO, 0},
   };
-  for (const faults::Fault& f : faultsTable) {
-    SCOPED_TRACE(f.what);
-    faults::RunFailing(f.call, f.error, folder_.toStdString(), f.at,
-                       [&] { SaveSetting(kApp, kSection, u"ImagePath"_qs, longer); });
-    EXPECT_TRUE(faults::FileHolds(File().toStdString(), old.toStdString()));
-    EXPECT_EQ(faults::FolderEntries(folder_.toStdString()), std::vector<std::string>{(kApp + u".ini"_qs).toStdString()});
-    EXPECT_EQ(GetSetting(kApp, kSection, u"ImagePath"_qs), u"/home/user/写真/");
-    EXPECT_EQ(GetSetting(kApp, kSection, u"ColWidth19"_qs), QString(100, u'9'));
+  // A settings file with a second name (kept with the user's other files, say)
+  // is written in place, and keeps its old bytes under both names just the same.
+  const QString second = folder_ + u"-second.ini"_qs;
+  QFile::remove(second);
+  for (const bool inPlace : {false, true}) {
+    if (inPlace) {
+      ASSERT_EQ(::link(QFile::encodeName(File()).constData(), QFile::encodeName(second).constData()), 0);
+    }
+    for (const faults::Fault& f : faultsTable) {
+      if (inPlace && f.call == Call::Rename) continue;  // nothing is renamed
+      SCOPED_TRACE(std::string(f.what) + (inPlace ? ", written in place" : ""));
+      faults::RunFailing(f.call, f.error, folder_.toStdString(), f.at,
+                         [&] { SaveSetting(kApp, kSection, u"ImagePath"_qs, longer); });
+      EXPECT_TRUE(faults::FileHolds(File().toStdString(), old.toStdString()));
+      if (inPlace) {
+        EXPECT_TRUE(faults::FileHolds(second.toStdString(), old.toStdString()));
+      }
+      EXPECT_EQ(faults::FolderEntries(folder_.toStdString()), std::vector<std::string>{(kApp + u".ini"_qs).toStdString()});
+      EXPECT_EQ(GetSetting(kApp, kSection, u"ImagePath"_qs), u"/home/user/写真/");
+      EXPECT_EQ(GetSetting(kApp, kSection, u"ColWidth19"_qs), QString(100, u'9'));
+    }
   }
   SaveSetting(kApp, kSection, u"ImagePath"_qs, longer);
   EXPECT_EQ(GetSetting(kApp, kSection, u"ImagePath"_qs), longer);
   EXPECT_EQ(GetSetting(kApp, kSection, u"ColWidth0"_qs), QString(100, u'0'));
+  EXPECT_EQ(Read(second), Read(File())) << "both names hold the new settings";
+  QFile::remove(second);
+}
+
+// Settings written by a program run as root (sudo) keep the user's file
+// theirs: its owner, group and mode stay.
+TEST_F(SettingsFaultsTest, AWriteKeepsTheFilesOwner) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can write another user's settings";
+  SaveSetting(kApp, kSection, u"MainLeft"_qs, u"100"_qs);
+  const QByteArray native = QFile::encodeName(File());
+  const unsigned nobody = faults::OrdinaryUser::kNobody;
+  ASSERT_EQ(::chown(native.constData(), nobody, nobody), 0);
+  ASSERT_EQ(::chmod(native.constData(), 0600), 0);
+  SaveSettings(kApp, kSection, {{u"MainLeft"_qs, u"200"_qs}, {u"MainTop"_qs, u"300"_qs}});
+  EXPECT_EQ(GetSetting(kApp, kSection, u"MainTop"_qs), u"300");
+  struct stat st {};
+  ASSERT_EQ(::stat(native.constData(), &st), 0);
+  EXPECT_EQ(st.st_uid, nobody);
+  EXPECT_EQ(st.st_gid, nobody);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
 
 // Each write is read back at once, also when the file keeps its size; what

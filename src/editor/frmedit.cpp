@@ -10,7 +10,6 @@
 #include "buttonkeys.h"
 #include "fonts.h"
 #include "formgeometry.h"
-#include "frmmain.h"
 #include "twips.h"
 
 namespace {
@@ -73,7 +72,7 @@ QIcon EditorIcon() {
 
 }  // namespace
 
-frmEdit::frmEdit(QWidget* owner) : QDialog(owner) {
+frmEdit::frmEdit(QWidget* owner, MainView* mainForm) : QDialog(owner), MainForm(mainForm) {
   setObjectName(u"frmEdit"_qs);
   setWindowTitle(u"編集"_qs);
   setWindowIcon(EditorIcon());

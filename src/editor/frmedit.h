@@ -22,6 +22,7 @@
 
 #include "checked_array.h"
 #include "dropdownlist.h"
+#include "mainview.h"
 #include "optionbutton.h"
 #include "textbox.h"
 
@@ -29,8 +30,9 @@ class frmEdit : public QDialog {
   Q_OBJECT
 
  public:
-  // Creates the window and runs its load.
-  explicit frmEdit(QWidget* owner = nullptr);
+  // Creates the window and runs its load. Next and Back keep `mainForm`'s
+  // grid in step; without one they store the entry and stop.
+  explicit frmEdit(QWidget* owner = nullptr, MainView* mainForm = nullptr);
   ~frmEdit() override;
 
   // ---- The load: every control from EditBuf ----
@@ -110,6 +112,8 @@ class frmEdit : public QDialog {
   // ---- State of the window ----
   int16_t KeepOpen = 0;
   int CurrentTab = 1;
+  // The main window whose grid row the window edits.
+  MainView* MainForm = nullptr;
 
   // ---- Upper area ----
   TextBox* txtMdno;

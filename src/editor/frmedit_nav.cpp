@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "frmedit.h"
-#include "frmmain.h"
 #include "gridrows.h"
 #include "store.h"
 

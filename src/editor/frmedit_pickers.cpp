@@ -1,8 +1,8 @@
 // The picture and tone file pickers, and the picture preview.
 #include <QImageReader>
 
+#include "appsettings.h"
 #include "frmedit.h"
-#include "frmmain.h"
 #include "modpng.h"
 #include "paths.h"
 #include "store.h"

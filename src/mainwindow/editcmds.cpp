@@ -32,7 +32,7 @@ void FillWorkingCopy(int entry) {
 
 // Shows a new editor window and waits until it has closed.
 void ShowEditor(frmMain& owner) {
-  frmEdit form(&owner);
+  frmEdit form(&owner, &owner);
   Ui().ShowModal(form, &owner);
 }
 

@@ -14,6 +14,3 @@ class frmAbout : public QDialog {
   QLabel* Label1;
   QLabel* Label3;
 };
-
-// The program's icon: a handset beside an address book.
-QIcon AppIcon();

@@ -13,13 +13,11 @@
 
 #include "com_qt.h"
 #include "formgeometry.h"
-#include "frmabout.h"
 #include "gridrows.h"
 #include "models.h"
 #include "numeric.h"
 #include "paths.h"
 #include "runtime_error.h"
-#include "settings.h"
 #include "store.h"
 #include "twips.h"
 #include "uiservices.h"
@@ -27,10 +25,6 @@
 frmMain* MainForm = nullptr;
 
 namespace {
-constexpr int kVersionMajor = 2;
-constexpr int kVersionMinor = 3;
-constexpr int kVersionRevision = 2;
-
 const char16_t* const kGridFormat =
     u"|ﾒﾓﾘNo.|<ｸﾞﾙｰﾌﾟNo.|<名前|<ﾅﾏｴ|<電話番号1|<電話番号2"
     u"|<電話番号3|<E-mail1|<E-mail2|<E-mail3|<ｼｰｸﾚｯﾄ|<ﾊﾟｰｿﾅﾙﾃﾞｰﾀ";
@@ -79,19 +73,6 @@ bool IsUsableWindowState(const QString& text) {
   return s && (*s == 0 || *s == 2);
 }
 }  // namespace
-
-QString AppTitle() { return QStringLiteral("Pelorin"); }
-
-QString CaptionText() {
-  return AppTitle() + u" Ver."_qs + QString::number(kVersionMajor) + u'.' + QString::number(kVersionMinor) +
-         QString::number(kVersionRevision);
-}
-
-QString GetAppSetting(const QString& key) { return GetSetting(AppTitle(), u"Settings"_qs, key); }
-void SaveAppSetting(const QString& key, const QString& value) {
-  SaveSetting(AppTitle(), u"Settings"_qs, key, value);
-}
-void SaveAppSettings(const QList<SettingValue>& values) { SaveSettings(AppTitle(), u"Settings"_qs, values); }
 
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
   setObjectName(u"frmMain"_qs);

@@ -11,12 +11,16 @@
 #include <map>
 #include <memory>
 
+#include "appinfo.h"
+#include "appsettings.h"
 #include "com_object.h"
 #include "flexgrid.h"
-#include "settings.h"
+#include "mainview.h"
 #include "statuspanels.h"
 
-class frmMain : public QMainWindow {
+// The windows it opens see it through MainView, which holds MSFlexGrid1 and
+// StatusBar1.
+class frmMain : public QMainWindow, public MainView {
   Q_OBJECT
 
  public:
@@ -89,7 +93,7 @@ class frmMain : public QMainWindow {
   void mnuEditLine_Click();
   // Rows that fit the grid, less four: H / (h + 13) - 4 rounded down, H the
   // grid's height and h a row's height in twips. May be 0 or less.
-  int VisibleRowCount() const;
+  int VisibleRowCount() const override;
 
   // ---- Deleting and moving entries ----
   void mnuDEl_Click();
@@ -159,8 +163,6 @@ class frmMain : public QMainWindow {
   // A menu item or popup item by its name (nullptr when there is none).
   QAction* MenuItem(const QString& name) const;
 
-  FlexGrid* MSFlexGrid1 = nullptr;
-  StatusPanels* StatusBar1 = nullptr;
   QToolBar* Toolbar1 = nullptr;
   QMenu* pmnuEdit = nullptr;   // row popup
   QMenu* p2mnuMenu = nullptr;  // header popup
@@ -207,16 +209,6 @@ class frmMain : public QMainWindow {
   QSize prevClient_;
 };
 
-// The one main window; other windows reach its grid, status bar and
+// The one main window; its own dialogs reach its grid, status bar and
 // Grid_refresh through it.
 extern frmMain* MainForm;
-
-// The program's title and version, shown as "Pelorin Ver.2.32".
-QString AppTitle();
-QString CaptionText();
-
-// The settings of the program: section "Settings" under the program's title.
-QString GetAppSetting(const QString& key);
-void SaveAppSetting(const QString& key, const QString& value);
-// Several keys in one write of the settings file.
-void SaveAppSettings(const QList<SettingValue>& values);

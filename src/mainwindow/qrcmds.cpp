@@ -10,7 +10,7 @@ void frmMain::pmnuQrcode_Click() {
   if (CardData(MSFlexGrid1->Row(), SlotMemoryNo, PartValue).isEmpty()) return;
   // One window object for the rest of the run, made at its first showing.
   static QPointer<frmQrcode> form;
-  if (!form) form = new frmQrcode(this);
+  if (!form) form = new frmQrcode(this, *this);
   if (!form->Form_Load()) return;
   Ui().ShowModal(*form, this);
 }

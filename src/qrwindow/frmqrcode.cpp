@@ -11,11 +11,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "appinfo.h"
 #include "buttonkeys.h"
 #include "drawntext.h"
-#include "frmabout.h"
 #include "fonts.h"
-#include "frmmain.h"
 #include "nativepath.h"
 #include "paths.h"
 #include "printer.h"
@@ -64,16 +63,13 @@ bool IsMissingModule(const RuntimeError& e) {
   return e.Number() == ErrFileNotFound || e.Number() == ErrNoEntryPoint;
 }
 
-// The entry of the main grid's current row.
-int CurrentEntry() { return MainForm->MSFlexGrid1->Row(); }
-
 // Pending paints and timers run; input waits, so no command can run inside
 // another one while the window is between its load and its modal loop.
 void LetPendingEventsRun() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
 }  // namespace
 
-frmQrcode::frmQrcode(QWidget* owner) : QDialog(owner) {
+frmQrcode::frmQrcode(QWidget* owner, MainView& mainForm) : QDialog(owner), MainForm(&mainForm) {
   setObjectName(u"frmQrcode"_qs);
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                  Qt::CustomizeWindowHint);
@@ -176,6 +172,8 @@ int frmQrcode::OutputSize() const {
   if (optSize[1]->isChecked()) return 1;
   return 2;
 }
+
+int frmQrcode::CurrentEntry() const { return MainForm->MSFlexGrid1->Row(); }
 
 // ---- Load and display --------------------------------------------------------------
 

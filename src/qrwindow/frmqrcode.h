@@ -16,13 +16,15 @@
 #include <cstdint>
 
 #include "checked_array.h"
+#include "mainview.h"
 #include "picturebox.h"
 
 class frmQrcode : public QDialog {
   Q_OBJECT
 
  public:
-  explicit frmQrcode(QWidget* owner = nullptr);
+  // The window shows the entry of `mainForm`'s current grid row.
+  frmQrcode(QWidget* owner, MainView& mainForm);
 
   // ---- Window values ----
   QString QrText;  // the QR text while it is built
@@ -77,10 +79,13 @@ class frmQrcode : public QDialog {
   QLabel* Label1;
 
  private:
+  // The entry of the main grid's current row.
+  int CurrentEntry() const;
   // The controls as designed: the large size, an empty symbol box.
   void ResetControls();
   // 0, 1 or 2: the first selected size option, 2 when none is.
   int OutputSize() const;
 
   double PrintTop_ = 0;
+  MainView* MainForm;
 };

@@ -25,7 +25,7 @@ void EditorTest::Template(std::initializer_list<std::pair<int, QString>> values)
   CurEntry = 1;
 }
 
-std::unique_ptr<frmEdit> EditorTest::Editor() { return std::make_unique<frmEdit>(window.get()); }
+std::unique_ptr<frmEdit> EditorTest::Editor() { return std::make_unique<frmEdit>(window.get(), window.get()); }
 
 void EditorTest::Drive(std::function<void(frmEdit&)> drive) {
   ui->DriveModal([drive](QDialog& d) {

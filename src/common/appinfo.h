@@ -1,4 +1,4 @@
-// The program's title, version and icon.
+// The program's title, version and icons.
 #pragma once
 
 #include <QIcon>
@@ -11,3 +11,5 @@ QString CaptionText();
 
 // The program's icon: a handset beside an address book.
 QIcon AppIcon();
+// The entry editor's icon: a card with a pen over it.
+QIcon EditorIcon();

@@ -1,12 +1,13 @@
 // The window and its controls: captions, places in twips, list items, the
 // state at creation and the tab order.
-#include <QPainter>
+#include <QColor>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTabBar>
 
 #include "frmedit.h"
 
+#include "appinfo.h"
 #include "buttonkeys.h"
 #include "fonts.h"
 #include "formgeometry.h"
@@ -43,31 +44,6 @@ void StyleHeading(QLabel* l) {
   p.setColor(QPalette::WindowText, QColor(0, 0, 128));
   p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0, 0, 128));
   l->setPalette(p);
-}
-
-QIcon EditorIcon() {
-  QIcon icon;
-  for (int size : {16, 24, 32, 48}) {
-    QPixmap pm(size, size);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal u = size / 16.0;
-    // A card ...
-    p.setPen(QPen(QColor(0x1f, 0x3d, 0x7a), u * 0.8));
-    p.setBrush(QColor(0xf4, 0xf4, 0xe8));
-    p.drawRoundedRect(QRectF(1 * u, 3 * u, 11 * u, 10 * u), u, u);
-    p.setPen(QPen(QColor(0x3b, 0x6e, 0xc8), u * 0.8));
-    for (int i = 0; i < 3; ++i) p.drawLine(QPointF(3 * u, (6 + 2.2 * i) * u), QPointF(9 * u, (6 + 2.2 * i) * u));
-    // ... and a pen over it.
-    p.setPen(QPen(QColor(0x40, 0x30, 0x20), u * 0.6));
-    p.setBrush(QColor(0xe8, 0xa0, 0x30));
-    const QPointF pen[] = {{15 * u, 3 * u}, {13 * u, 1 * u}, {6 * u, 8 * u}, {5 * u, 11 * u}, {8 * u, 10 * u}};
-    p.drawPolygon(pen, 5);
-    p.end();
-    icon.addPixmap(pm);
-  }
-  return icon;
 }
 
 }  // namespace

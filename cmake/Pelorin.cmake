@@ -71,6 +71,17 @@ function(pelorin_add_gtest name)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PELORIN_TEST=1;XDG_CONFIG_HOME=${home};PELORIN_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures;ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0;UBSAN_OPTIONS=print_stacktrace=1;${A_ENV}")
 endfunction()
 
+# pelorin_add_exports_test(NAME LIBRARY target EXPECTED symbol ...)
+#   A test that fails unless the shared library defines exactly the dynamic
+#   symbols EXPECTED, in the order nm lists them (by name).
+function(pelorin_add_exports_test name)
+  cmake_parse_arguments(A "" "LIBRARY" "EXPECTED" ${ARGN})
+  string(JOIN "," expected ${A_EXPECTED})
+  add_test(NAME ${name}
+    COMMAND ${CMAKE_COMMAND} -DLIB=$<TARGET_FILE:${A_LIBRARY}> -DNM=${CMAKE_NM} -DEXPECTED=${expected}
+            -P ${PROJECT_SOURCE_DIR}/cmake/check_exports.cmake)
+endfunction()
+
 # pelorin_add_bench(NAME SOURCES ... LIBS ...)
 function(pelorin_add_bench name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})

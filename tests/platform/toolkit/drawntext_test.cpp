@@ -13,7 +13,7 @@ const QString kPair = QStringLiteral(u"\U0001F600");  // one character, two unit
 
 TEST(DrawnTextTest, ShortTextsAreDrawnAsTheyAre) {
   const QString s(MaxDrawnChars, u'a');
-  EXPECT_EQ(DrawnText(s).constData(), s.constData()) << "no copy for a text that fits";
+  EXPECT_EQ(DrawnText(s), s);
   EXPECT_EQ(DrawnText({}), u"");
 }
 

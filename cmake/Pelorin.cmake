@@ -37,12 +37,16 @@ function(pelorin_shared_library name)
   target_link_options(${name} PRIVATE -Wl,--no-undefined)
 endfunction()
 
-# pelorin_add_gtest(NAME SOURCES ... LIBS ... [MAIN plain|core|gui])
+# pelorin_add_gtest(NAME SOURCES ... LIBS ... [MAIN plain|core|gui] [TIMEOUT s]
+#                   [WRAPPER script] [ENV VAR=value ...])
 #   plain: GoogleTest's own main; core: a QCoreApplication; gui: a QApplication
 #   (offscreen). Every test runs with its own XDG_CONFIG_HOME and PELORIN_TEST=1,
 #   under which a real modal dialog refuses to open instead of waiting forever.
+#   WRAPPER runs the test binary through a script (given the binary and its
+#   arguments), e.g. on a display of its own. A variable in ENV replaces the
+#   default of the same name.
 function(pelorin_add_gtest name)
-  cmake_parse_arguments(A "" "MAIN;TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(A "" "MAIN;TIMEOUT;WRAPPER" "SOURCES;LIBS;ENV" ${ARGN})
   if(NOT A_MAIN)
     set(A_MAIN plain)
   endif()
@@ -61,14 +65,38 @@ function(pelorin_add_gtest name)
   else()
     message(FATAL_ERROR "pelorin_add_gtest: unknown MAIN ${A_MAIN}")
   endif()
-  set(home "${CMAKE_BINARY_DIR}/test-home/${name}")
-  add_test(NAME ${name} COMMAND ${name})
+  if(A_WRAPPER)
+    add_test(NAME ${name} COMMAND ${A_WRAPPER} $<TARGET_FILE:${name}>)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
   # intercept_tls_get_addr=0: the sanitizer runtime of GCC 12 can mistake a
   # dynamic TLS block of a loaded module for an old glibc header and crash
   # the leak checker at exit, at random; leak checking itself is unaffected.
-  set_tests_properties(${name} PROPERTIES
-    TIMEOUT ${A_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PELORIN_TEST=1;XDG_CONFIG_HOME=${home};PELORIN_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures;ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0;UBSAN_OPTIONS=print_stacktrace=1;${A_ENV}")
+  set(env
+    QT_QPA_PLATFORM=offscreen
+    PELORIN_TEST=1
+    XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/${name}
+    PELORIN_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures
+    ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0
+    UBSAN_OPTIONS=print_stacktrace=1)
+  foreach(setting IN LISTS A_ENV)
+    string(REGEX REPLACE "=.*" "" variable "${setting}")
+    list(FILTER env EXCLUDE REGEX "^${variable}=")
+  endforeach()
+  list(APPEND env ${A_ENV})
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT} ENVIRONMENT "${env}")
+endfunction()
+
+# pelorin_add_exports_test(NAME LIBRARY target EXPECTED symbol ...)
+#   A test that fails unless the shared library defines exactly the dynamic
+#   symbols EXPECTED, in the order nm lists them (by name).
+function(pelorin_add_exports_test name)
+  cmake_parse_arguments(A "" "LIBRARY" "EXPECTED" ${ARGN})
+  string(JOIN "," expected ${A_EXPECTED})
+  add_test(NAME ${name}
+    COMMAND ${CMAKE_COMMAND} -DLIB=$<TARGET_FILE:${A_LIBRARY}> -DNM=${CMAKE_NM} -DEXPECTED=${expected}
+            -P ${PROJECT_SOURCE_DIR}/cmake/check_exports.cmake)
 endfunction()
 
 # pelorin_add_bench(NAME SOURCES ... LIBS ...)

@@ -1,7 +1,7 @@
 // Values of megabytes, as a damaged or hand-made phonebook may hold: the
-// window opens on them at once, and the value goes back into the file byte
-// for byte when the user edits the entry's other fields.
-#include <QElapsedTimer>
+// window opens and paints on them, and the value goes back into the file byte
+// for byte when the user edits the entry's other fields. (How fast the grid
+// paints such a value is measured in bench/grid.)
 #include <QFile>
 #include <QTest>
 
@@ -72,22 +72,17 @@ class LongValueTest : public EditorTest {
   }
 };
 
-TEST_F(LongValueTest, AWindowOnAFourMegabyteNamePaintsAtOnceAndKeepsItWhole) {
+TEST_F(LongValueTest, AWindowOnAFourMegabyteNamePaintsAndKeepsItWhole) {
   const QByteArray name = LongName(4 << 20);
   frmMain& w = Open(name);
   ASSERT_EQ(CardData.CountByName(), 2);
   const QString whole = cp932::ToQString(name);
   ASSERT_EQ(whole.size(), (4 << 20) / 2);
 
-  QElapsedTimer t;
-  t.start();
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   w.MSFlexGrid1->SetColWidth(3, 60000);  // the name column as wide as can be
-  // Every paint lays out each shown cell: ten of them, as scrolling or
-  // moving the selection asks for, take well under a second together.
-  for (int i = 0; i < 10; ++i) w.grab();
-  EXPECT_LT(t.elapsed(), 5000) << "a paint lays out the start of the name only";
+  w.grab();  // a paint lays out every shown cell, the long name among them
 
   EXPECT_TRUE(CardData(2, SlotName, PartValue) == whole);
   EXPECT_TRUE(w.MSFlexGrid1->TextMatrix(2, 3) == whole);
@@ -95,8 +90,15 @@ TEST_F(LongValueTest, AWindowOnAFourMegabyteNamePaintsAtOnceAndKeepsItWhole) {
 
 TEST_F(LongValueTest, AFourMegabyteNameIsSavedBackWhenAnotherFieldIsEdited) { RoundTrip(4 << 20); }
 
-// About 2 s and 0.4 GB here, 4 s and 0.75 GB under the sanitizers.
-TEST_F(LongValueTest, AFiftyMegabyteNameIsSavedBackWhenAnotherFieldIsEdited) { RoundTrip(50 << 20); }
+// Past sizes that a narrower count or a fixed buffer would cut, in the normal
+// run and under the sanitizers: about 2 s and 0.4 GB here, 4 s and 0.75 GB
+// under the sanitizers. The runs that repeat the suite under other locales
+// (scripts/test sets PELORIN_LOCALE_PASS) leave it out: the four-megabyte
+// case runs there and shows whatever the locale does to a long name.
+TEST_F(LongValueTest, AFiftyMegabyteNameIsSavedBackWhenAnotherFieldIsEdited) {
+  if (qEnvironmentVariableIsSet("PELORIN_LOCALE_PASS")) GTEST_SKIP() << "the four-megabyte case covers the locale";
+  RoundTrip(50 << 20);
+}
 
 TEST_F(LongValueTest, TheEditorReplacesALongNameOnlyWhole) {
   const QByteArray name = LongName(1 << 20);

@@ -210,6 +210,33 @@ OrdinaryUser::~OrdinaryUser() {
                                        << bytes.size() << " bytes " << head(bytes) << " expected";
 }
 
+bool Fault::Reached(bool inPlace, long long oldSize, long long newSize) const {
+  if (!call) return at < newSize;  // the limit is on the file's length
+  switch (*call) {
+    case Call::Write: return at < (inPlace ? newSize - oldSize : newSize);
+    case Call::Truncate: return inPlace && newSize < oldSize;
+    case Call::Rename:
+    case Call::FolderSync: return !inPlace;
+    case Call::FileSync:
+    case Call::Close: return true;
+  }
+  return true;
+}
+
+std::vector<Fault> SaveFaults(long long size) {
+  return {
+      {"no room at all", std::nullopt, EFBIG, 0},
+      {"room for half", std::nullopt, EFBIG, size / 2},
+      {"disk full half-way", Call::Write, ENOSPC, size / 2},
+      {"quota exceeded at once", Call::Write, EDQUOT, 0},
+      {"sync to disk fails", Call::FileSync, EIO, 0},
+      {"cutting to the new length fails", Call::Truncate, EIO, 0},
+      {"close reports the disk full", Call::Close, ENOSPC, 0},
+      {"rename fails", Call::Rename, EIO, 0},
+      {"folder sync fails", Call::FolderSync, EIO, 0},
+  };
+}
+
 void RunFailing(std::optional<Call> call, int error, const std::string& folder, long long after,
                 const std::function<void()>& action) {
   if (call) {

@@ -81,9 +81,26 @@ class OrdinaryUser {
 struct Fault {
   const char* what;
   std::optional<Call> call;  // none: the kernel's file size limit
-  int error;
+  int error;     // what the failing call answers (the size limit: EFBIG)
   long long at;  // bytes written before the failure
+
+  // Whether a save of `newSize` bytes over a file of `oldSize` bytes meets
+  // this failure. A save by replacement writes the whole content to a new
+  // file, then renames it and syncs the folder. A save in place (`inPlace`,
+  // as for a file with a second name) renames nothing, needs new room only
+  // for what outgrows the old file, and cuts the file only when it shrinks.
+  bool Reached(bool inPlace, long long oldSize, long long newSize) const;
+  // Whether the failure comes once the new content is whole and in place:
+  // the file then holds it, and the save still reports the failure, since
+  // the change may not outlive a crash.
+  bool AfterTheRename() const { return call == Call::FolderSync; }
 };
+
+// The points at which a save of `size` bytes can fail: the kernel's size
+// limit with no room or room for half, a full disk half-way, a quota
+// exceeded at once, a failing sync, cut or close, a failing rename and a
+// failing folder sync. Not every save meets each of them (Fault::Reached).
+std::vector<Fault> SaveFaults(long long size);
 
 // Runs `action` while a write into `folder` fails once `after` bytes are
 // written: through `call` failing with `error`, or with no call through the

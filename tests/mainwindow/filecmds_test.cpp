@@ -82,7 +82,9 @@ TEST_F(FileCommandsTest, TheSh52AndSh53WritersWriteTheSameFile) {
       const QByteArray bytes = Read(TempPath(u"53.csv"_qs));
       EXPECT_EQ(Read(TempPath(u"52.csv"_qs)), bytes);
       // Cherry by the numbering of the current model's own colour table.
-      if (edited) EXPECT_TRUE(bytes.contains(cp932::FromQString(u"ﾓﾊﾞｲﾙ;ﾊﾟﾀｰﾝ1;ﾁｪﾘｰ")));
+      if (edited) {
+        EXPECT_TRUE(bytes.contains(cp932::FromQString(u"ﾓﾊﾞｲﾙ;ﾊﾟﾀｰﾝ1;ﾁｪﾘｰ")));
+      }
     }
   }
 }

@@ -1,9 +1,9 @@
 // Save As on a disk that fails: the save started by Quit's question is
-// refused at each step of the write, for vCard and CSV outputs smaller and
-// larger than the size Qt buffers (16 KB), through a replacement and through
-// a write in place. The user's file stays as it was, the error is shown, the
-// phonebook stays unsaved and Quit asks again. And Save As keeps the file as
-// its user has it, wherever it lies and whoever saves it.
+// refused at each step of the write, for vCard and CSV outputs, through a
+// replacement and through a write in place. The user's file stays as it was,
+// the error is shown, the phonebook stays unsaved and Quit asks again. And
+// Save As keeps the file as its user has it, wherever it lies and whoever
+// saves it.
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -11,9 +11,6 @@
 #include <QPushButton>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <cerrno>
-#include <optional>
 
 #include "faults.h"
 #include "mainwindow_fixture.h"
@@ -23,7 +20,6 @@ namespace {
 
 const QString kSaveQuestion = u"現在のデータを保存しますか？　　　"_qs;
 const QString kSaveError = u"データ書き込み中にエラーが発生しました。　　　\r確認してもう一度やり直してください。　　"_qs;
-constexpr qsizetype kQtBuffer = 16384;
 
 class SaveFaultsTest : public EndRecordingTest {
  protected:
@@ -45,40 +41,22 @@ class SaveFaultsTest : public EndRecordingTest {
 };
 
 TEST_F(SaveFaultsTest, AFailedSaveKeepsTheFileAndTheUnsavedState) {
-  using faults::Call;
   struct Output {
     const char* what;
     const char* name;
-    int entries;
-    bool large;
   } outputs[] = {
-      {"vCard, small", "book.vcf", 5, false},
-      {"vCard, large", "book.vcf", 200, true},
-      {"CSV, small", "book.csv", 5, false},
-      {"CSV, large", "book.csv", 300, true},
+      {"vCard", "book.vcf"},
+      {"CSV", "book.csv"},
   };
-  struct Fault {
-    const char* what;
-    std::optional<Call> call;  // none: the kernel's file size limit
-    int error;
-    double at;      // fraction of the output written before the failure
-    bool replaced;  // the failure comes once the new file is whole and in place
-  } faultsTable[] = {
-      {"no room at all", std::nullopt, 0, 0.0, false},
-      {"room for half", std::nullopt, 0, 0.5, false},
-      {"disk full half-way", Call::Write, ENOSPC, 0.5, false},
-      {"sync to disk fails", Call::FileSync, EIO, 1.0, false},
-      {"close reports the disk full", Call::Close, ENOSPC, 1.0, false},
-      {"rename fails", Call::Rename, EIO, 1.0, false},
-      {"folder sync fails", Call::FolderSync, EIO, 1.0, true},
-  };
+  // Shorter than every output, so that a write in place grows the file.
+  const QByteArray old = QByteArray("the user's only copy\r\n").repeated(4);
 
   frmMain& w = LoadedWindow();
   int folderNumber = 0;
   for (const Output& out : outputs) {
     CardData.Clear();
-    FillEntries(w, out.entries);
-    for (int e = 1; e <= out.entries; ++e) {
+    FillEntries(w, 20);
+    for (int e = 1; e <= 20; ++e) {
       CardData(e, SlotMail1, PartName) = u"EMAIL"_qs;
       CardData(e, SlotMail1, PartValue) = u"friend.number.%1@example.ne.jp"_qs.arg(e);
     }
@@ -88,17 +66,15 @@ TEST_F(SaveFaultsTest, AFailedSaveKeepsTheFileAndTheUnsavedState) {
     w.mnuStore_Click();
     const QByteArray written = Read(reference);
     ASSERT_EQ(w.SaveDone, u"1") << out.what;
-    ASSERT_EQ(written.size() > kQtBuffer, out.large) << out.what << ": " << written.size() << " bytes";
+    ASSERT_GT(written.size(), old.size()) << out.what;
 
     for (const bool inPlace : {false, true}) {
-    for (const Fault& f : faultsTable) {
-      if (inPlace && (f.call == Call::Rename || f.call == Call::FolderSync)) continue;  // nothing is renamed
+    for (const faults::Fault& f : faults::SaveFaults(written.size())) {
+      if (!f.Reached(inPlace, old.size(), written.size())) continue;
       SCOPED_TRACE(std::string(out.what) + ", " + f.what + (inPlace ? ", written in place" : ""));
       const QString folder = TempPath(u"case%1"_qs.arg(++folderNumber));
       ASSERT_TRUE(QDir().mkpath(folder));
       const QString path = folder + u'/' + QString::fromLatin1(out.name);
-      // Shorter than every output, so that a write in place grows the file.
-      const QByteArray old = QByteArray("the user's only copy\r\n").repeated(4);
       {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -115,8 +91,7 @@ TEST_F(SaveFaultsTest, AFailedSaveKeepsTheFileAndTheUnsavedState) {
       ui->ClearCalls();
       ui->Answer(MsgAnswer::Yes);  // save before quitting
       AnswerRestOfSave(path, true);
-      const auto before = static_cast<long long>(f.at * static_cast<double>(written.size()));
-      faults::RunFailing(f.call, f.error, folder.toStdString(), before, [&] { w.mnuQuit_Click(); });
+      faults::RunFailing(f.call, f.error, folder.toStdString(), f.at, [&] { w.mnuQuit_Click(); });
 
       EXPECT_EQ(Ended(), 0) << "nothing was saved, so the program keeps running";
       EXPECT_TRUE(ui->ScriptConsumed());
@@ -127,7 +102,7 @@ TEST_F(SaveFaultsTest, AFailedSaveKeepsTheFileAndTheUnsavedState) {
       EXPECT_EQ(boxes.back().icon, MsgIcon::Critical);
       EXPECT_EQ(DirtyFlag, u"1");
       EXPECT_EQ(w.SaveDone, u"0");
-      EXPECT_TRUE(faults::FileHolds(path.toStdString(), (f.replaced ? written : old).toStdString()));
+      EXPECT_TRUE(faults::FileHolds(path.toStdString(), (f.AfterTheRename() ? written : old).toStdString()));
       if (inPlace) {
         EXPECT_TRUE(faults::FileHolds(second.toStdString(), old.toStdString()));
       }

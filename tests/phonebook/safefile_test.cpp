@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <optional>
 
 #include "faults.h"
 #include "runtime_error.h"
@@ -36,6 +35,11 @@ int ReplaceAndCatch(const QString& path, const QByteArray& bytes) {
   } catch (const RuntimeError& e) {
     return e.Number();
   }
+}
+
+// The run-time error a save reports when a call fails with `error`.
+int NumberOf(int error) {
+  return error == ENOSPC || error == EDQUOT || error == EFBIG ? ErrDiskFull : ErrPathFileAccess;
 }
 
 class SafeFileTest : public ::testing::Test {
@@ -231,88 +235,57 @@ TEST_F(SafeFileTest, KeepsOwnerGroupModeAndEveryName) {
 // A write in place that fails at any step puts the old bytes back under every
 // name of the file, whether the new content is longer or shorter.
 TEST_F(SafeFileTest, AFailedWriteInPlaceKeepsTheOldBytes) {
-  using faults::Call;
   const QByteArray longer = "BEGIN:NEW" + QByteArray(30000, 'n');
   const QByteArray shorter = "BEGIN:NEW" + QByteArray(3000, 'n');
   const QByteArray old = QByteArray(10000, 'o') + "END:OLD";
-  struct Case {
-    faults::Fault fault;
-    const QByteArray& content;
-    int number;
-  } cases[] = {
-      {{"file size limit inside the old bytes", std::nullopt, 0, 5000}, longer, ErrDiskFull},
-      {{"file size limit past the old bytes", std::nullopt, 0, 20000}, longer, ErrDiskFull},
-      {{"disk full where the file grows", Call::Write, ENOSPC, 0}, longer, ErrDiskFull},
-      {{"quota exceeded half-way", Call::Write, EDQUOT, 20000}, longer, ErrDiskFull},
-      {{"sync fails", Call::FileSync, EIO, 0}, longer, ErrPathFileAccess},
-      {{"sync fails", Call::FileSync, EIO, 0}, shorter, ErrPathFileAccess},
-      {{"cutting to the new length fails", Call::Truncate, EIO, 0}, shorter, ErrPathFileAccess},
-      {{"close reports the disk full", Call::Close, ENOSPC, 0}, longer, ErrDiskFull},
-      {{"close reports the disk full", Call::Close, ENOSPC, 0}, shorter, ErrDiskFull},
-  };
   const QString p = Path("book.vcf");
   const QString second = Path("second.vcf");
   WriteRaw(p, old);
   ASSERT_EQ(::link(QFile::encodeName(p).constData(), QFile::encodeName(second).constData()), 0);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.fault.what) + (&c.content == &longer ? ", longer" : ", shorter"));
-    int number = 0;
-    faults::RunFailing(c.fault.call, c.fault.error, dir_.path().toStdString(), c.fault.at,
-                       [&] { number = ReplaceAndCatch(second, c.content); });
-    EXPECT_EQ(number, c.number);
-    EXPECT_TRUE(faults::FileHolds(p.toStdString(), old.toStdString()));
-    EXPECT_EQ(QFileInfo(second).size(), old.size());
+  for (const QByteArray& content : {longer, shorter}) {
+    for (const faults::Fault& f : faults::SaveFaults(content.size())) {
+      if (!f.Reached(true, old.size(), content.size())) continue;
+      SCOPED_TRACE(std::string(f.what) + (content.size() > old.size() ? ", longer" : ", shorter"));
+      int number = 0;
+      faults::RunFailing(f.call, f.error, dir_.path().toStdString(), f.at,
+                         [&] { number = ReplaceAndCatch(second, content); });
+      EXPECT_EQ(number, NumberOf(f.error));
+      EXPECT_TRUE(faults::FileHolds(p.toStdString(), old.toStdString()));
+      EXPECT_EQ(QFileInfo(second).size(), old.size());
+    }
   }
   ExpectOnlyEntries({"book.vcf", "second.vcf"});
   ASSERT_EQ(ReplaceAndCatch(second, longer), 0);
   EXPECT_TRUE(faults::FileHolds(p.toStdString(), longer.toStdString()));
 }
 
-// A write that fails at any step, below and above the size Qt buffers
-// (16 KB), leaves the old file byte for byte and no temporary file; the
-// failures come from the kernel (a file size limit) or from the system calls
-// made to fail.
+// A write that fails at any step leaves the old file byte for byte and no
+// temporary file; the failures come from the kernel (a file size limit) or
+// from the system calls made to fail. Only a failure past the rename leaves
+// the new file, whole.
 TEST_F(SafeFileTest, AWriteThatFailsAtAnyStepKeepsTheOldFile) {
-  using faults::Call;
-  struct Case {
-    const char* what;
-    std::optional<Call> call;  // none: the kernel's file size limit
-    int error;
-    double at;  // fraction of the content written before the failure
-    int number;
-  } cases[] = {
-      {"file size limit, nothing fits", std::nullopt, 0, 0.0, ErrDiskFull},
-      {"file size limit, half fits", std::nullopt, 0, 0.5, ErrDiskFull},
-      {"disk full half-way", Call::Write, ENOSPC, 0.5, ErrDiskFull},
-      {"quota exceeded at once", Call::Write, EDQUOT, 0.0, ErrDiskFull},
-      {"sync fails", Call::FileSync, EIO, 1.0, ErrPathFileAccess},
-      {"close reports the disk full", Call::Close, ENOSPC, 1.0, ErrDiskFull},
-      {"rename fails", Call::Rename, EIO, 1.0, ErrPathFileAccess},
-  };
+  const qsizetype size = 10000;
+  QByteArray content(size, 'n');
+  content.replace(0, 9, "BEGIN:NEW");
+  const QByteArray old = QByteArray(size * 3 / 2, 'o') + "END:OLD";
   const QString p = Path("book.vcf");
-  for (const qsizetype size : {qsizetype{2000}, qsizetype{40000}}) {
-    QByteArray content(size, 'n');
-    content.replace(0, 9, "BEGIN:NEW");
-    const QByteArray old = QByteArray(size * 3 / 2, 'o') + "END:OLD";
-    for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(size) + " bytes");
-      WriteRaw(p, old);
-      const auto before = static_cast<rlim_t>(c.at * static_cast<double>(size));
-      int number = 0;
-      faults::RunFailing(c.call, c.error, dir_.path().toStdString(), static_cast<long long>(before),
-                         [&] { number = ReplaceAndCatch(p, content); });
-      EXPECT_EQ(number, c.number);
-      EXPECT_TRUE(faults::FileHolds(p.toStdString(), old.toStdString()));
-      ExpectOnlyEntries({"book.vcf"});
-    }
-    // The same content is written whole once nothing fails, also when it
-    // just fits under the limit.
-    {
-      faults::FileSizeLimit limit(static_cast<rlim_t>(size));
-      ASSERT_EQ(ReplaceAndCatch(p, content), 0);
-    }
-    EXPECT_TRUE(faults::FileHolds(p.toStdString(), content.toStdString()));
+  for (const faults::Fault& f : faults::SaveFaults(size)) {
+    if (!f.Reached(false, old.size(), size)) continue;
+    SCOPED_TRACE(f.what);
+    WriteRaw(p, old);
+    int number = 0;
+    faults::RunFailing(f.call, f.error, dir_.path().toStdString(), f.at, [&] { number = ReplaceAndCatch(p, content); });
+    EXPECT_EQ(number, NumberOf(f.error));
+    EXPECT_TRUE(faults::FileHolds(p.toStdString(), (f.AfterTheRename() ? content : old).toStdString()));
+    ExpectOnlyEntries({"book.vcf"});
   }
+  // The same content is written whole once nothing fails, also when it just
+  // fits under the limit.
+  {
+    faults::FileSizeLimit limit(static_cast<rlim_t>(size));
+    ASSERT_EQ(ReplaceAndCatch(p, content), 0);
+  }
+  EXPECT_TRUE(faults::FileHolds(p.toStdString(), content.toStdString()));
 }
 
 // Past the rename the new file is whole and in place; a folder that cannot

@@ -1,13 +1,12 @@
 #include "qr_support.h"
 
 #include <qrencode.h>
-#include <zbar.h>
 
 #include <memory>
 
-namespace qrtest {
+#include "qr_scan.h"
 
-using namespace zbar;  // the C API, which zbar.h puts in a namespace for C++
+namespace qrtest {
 
 std::vector<int32_t> CodesFromSjis(const std::string& bytes) {
   std::vector<int32_t> codes;
@@ -139,23 +138,7 @@ std::optional<std::string> DecodeWithZbar(const std::vector<int32_t>& matrix, in
       }
     }
   }
-  zbar_image_scanner_t* scanner = zbar_image_scanner_create();
-  zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_ENABLE, 0);
-  zbar_image_scanner_set_config(scanner, ZBAR_QRCODE, ZBAR_CFG_ENABLE, 1);
-  zbar_image_scanner_set_config(scanner, ZBAR_QRCODE, ZBAR_CFG_BINARY, 1);
-  zbar_image_t* image = zbar_image_create();
-  zbar_image_set_format(image, zbar_fourcc('Y', '8', '0', '0'));
-  zbar_image_set_size(image, static_cast<unsigned>(side), static_cast<unsigned>(side));
-  zbar_image_set_data(image, grey.data(), grey.size(), nullptr);
-  std::optional<std::string> result;
-  if (zbar_scan_image(scanner, image) > 0) {
-    const zbar_symbol_t* symbol = zbar_image_first_symbol(image);
-    if (symbol != nullptr && zbar_symbol_get_type(symbol) == ZBAR_QRCODE)
-      result = std::string(zbar_symbol_get_data(symbol), zbar_symbol_get_data_length(symbol));
-  }
-  zbar_image_destroy(image);
-  zbar_image_scanner_destroy(scanner);
-  return result;
+  return qrscan::ScanGrey(grey.data(), side, side);
 }
 
 std::vector<int32_t> EncodeWithLibqrencode(const std::vector<int32_t>& codes, int32_t version,

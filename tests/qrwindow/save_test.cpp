@@ -8,11 +8,9 @@
 #include <QTemporaryDir>
 #include <unistd.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <optional>
 #include <set>
 #include <string>
 
@@ -250,15 +248,6 @@ TEST_F(QrSaveTest, AFailedSaveIsReportedAndLeavesNoFile) {
 // under both names just the same. The JPEG is written by its own module,
 // which the injected faults reach too.
 TEST_F(QrSaveTest, AWriteThatFailsKeepsTheOldPicture) {
-  using faults::Call;
-  const faults::Fault faultsTable[] = {
-      {"no room at all", std::nullopt, 0, 0},
-      {"room for 1000 bytes", std::nullopt, 0, 1000},
-      {"disk full after 1000 bytes", Call::Write, ENOSPC, 1000},
-      {"sync to disk fails", Call::FileSync, EIO, 0},
-      {"close reports the disk full", Call::Close, ENOSPC, 0},
-      {"rename fails", Call::Rename, EIO, 0},
-  };
   const QString writeError = u"データ書き込み中にエラーが発生しました。　　　\r確認してもう一度やり直してください。　　"_qs;
   // Smaller than any picture, so that a write in place has to grow the file.
   const QByteArray old = QByteArray("an older picture\n").repeated(6);
@@ -269,9 +258,15 @@ TEST_F(QrSaveTest, AWriteThatFailsKeepsTheOldPicture) {
     for (const char* name : {"qr.bmp", "qr.jpg"}) {
       const QString path = Path(QString::fromLatin1(name));
       const QString second = elsewhere + u"/second"_qs;
+      // What the save writes when nothing fails.
+      const QString reference = elsewhere + u'/' + QString::fromLatin1(name);
+      ui->AnswerFile(reference);
+      f.cmdSave->click();
+      const QByteArray picture = ReadAll(reference);
+      ASSERT_GT(picture.size(), old.size()) << name;
       for (const bool inPlace : {false, true}) {
-        for (const faults::Fault& c : faultsTable) {
-          if (inPlace && c.call == Call::Rename) continue;  // nothing is renamed
+        for (const faults::Fault& c : faults::SaveFaults(picture.size())) {
+          if (!c.Reached(inPlace, old.size(), picture.size())) continue;
           SCOPED_TRACE(std::string(name) + ", " + c.what + (inPlace ? ", second name" : ""));
           QFile::remove(second);
           {
@@ -285,7 +280,7 @@ TEST_F(QrSaveTest, AWriteThatFailsKeepsTheOldPicture) {
           ui->ClearCalls();
           ui->AnswerFile(path).Answer(MsgAnswer::Yes);
           faults::RunFailing(c.call, c.error, dir_.path().toStdString(), c.at, [&] { f.cmdSave->click(); });
-          EXPECT_TRUE(faults::FileHolds(path.toStdString(), old.toStdString()));
+          EXPECT_TRUE(faults::FileHolds(path.toStdString(), (c.AfterTheRename() ? picture : old).toStdString()));
           if (inPlace) {
             EXPECT_TRUE(faults::FileHolds(second.toStdString(), old.toStdString()));
           }

@@ -227,9 +227,13 @@ QStringList ControlsToTry(QWidget& form) {
 
 // A window's table: what Enter, Esc and the close box do.
 struct Table {
-  QString defaultButton;  // "" = none
-  QString cancelButton;   // "" = none
+  QString defaultButton = {};  // "" = none
+  QString cancelButton = {};   // "" = none
   bool closeBoxCloses = true;
+  // A box whose own Enter acts instead of a button: no button's click runs,
+  // the window closes and these messages are shown. "" = none.
+  QString enterActsIn = {};
+  QStringList enterMessages = {};
 };
 
 struct Window {
@@ -267,7 +271,9 @@ class RealDisplayTest : public MainWindowTest {
   // opens it. Their tables: no window names a default or a cancel button, so
   // Enter presses only a button that has the focus and Esc presses nothing;
   // every close box closes its window and changes nothing (the export style
-  // and change-group dialogs answer "c", as their Cancel does).
+  // and change-group dialogs answer "c", as their Cancel does). The search
+  // dialog's query box searches on its own Enter: the dialog closes and tells
+  // that nothing was found.
   std::vector<Window> Windows() {
     frmMain& w = *window;
     const Table none;
@@ -286,7 +292,9 @@ class RealDisplayTest : public MainWindowTest {
            OpenFileName = csv;
            w.ShowCsvImport();
          }, {}},
-        {u"frmFind"_qs, none, [] { ShowFindDialog(); },
+        {u"frmFind"_qs,
+         {.enterActsIn = u"Text1"_qs, .enterMessages = {u"該当するデータは見つかりませんでした。　　　"_qs}},
+         [] { ShowFindDialog(); },
          [](QWidget& f) { f.findChild<QLineEdit*>(u"Text1"_qs)->setText(u"no such text"_qs); }},
         {u"frmGroup"_qs, none, [&w] { w.mnuGroup_Click(); }, {}},
         {u"frmEditG"_qs, none, [&w] {
@@ -371,20 +379,18 @@ TEST_F(RealDisplayTest, EnterEscAndTheCloseBoxInEveryWindowFollowTheWindowsTable
         QFile::remove(PrintFile());
         const Outcome o = PressKey(win, control, key);
         EXPECT_EQ(o.defaults.join(u','), win.table.defaultButton) << "the default button as the key came";
-        // Esc: the cancel button. Enter: the focused button, else the default button.
+        // Esc: the cancel button. Enter: the box's own action where it has
+        // one, else the focused button, else the default button.
+        const bool boxActs = key != Qt::Key_Escape && !control.isEmpty() && control == win.table.enterActsIn;
         const QString expected = key == Qt::Key_Escape ? win.table.cancelButton
+                                 : boxActs             ? QString()
                                  : o.onButton          ? control
                                                        : win.table.defaultButton;
-        if (win.name == u"frmFind" && control == u"Text1" && key != Qt::Key_Escape) {
-          // The query box's own Enter searches: the dialog closes and tells
-          // that nothing was found.
-          EXPECT_TRUE(o.pressed.isEmpty());
-          EXPECT_FALSE(o.open);
-          EXPECT_EQ(forms->messages, QStringList{u"該当するデータは見つかりませんでした。　　　"_qs});
-          continue;
-        }
         EXPECT_EQ(o.pressed.join(u','), expected);
-        if (expected.isEmpty()) {
+        if (boxActs) {
+          EXPECT_FALSE(o.open) << "the box's own Enter closes the window";
+          EXPECT_EQ(forms->messages, win.table.enterMessages);
+        } else if (expected.isEmpty()) {
           EXPECT_TRUE(o.open) << "nothing pressed, yet the window closed";
           EXPECT_FALSE(QFile::exists(PrintFile())) << "a print job nobody asked for";
         }

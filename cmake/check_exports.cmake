@@ -1,4 +1,6 @@
-# Fails unless the library's defined dynamic symbols are exactly EXPECTED.
+# Fails unless the shared library LIB defines exactly the dynamic symbols
+# EXPECTED (names separated by commas, in the order nm lists them).
+#   cmake -DLIB=<file> -DNM=<nm> -DEXPECTED=<a,b,...> -P check_exports.cmake
 execute_process(COMMAND ${NM} -D --defined-only ${LIB}
                 OUTPUT_VARIABLE out RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
@@ -10,7 +12,8 @@ foreach(line IN LISTS lines)
   string(REGEX REPLACE "^[0-9a-fA-F]* *[A-Za-z] +" "" name "${line}")
   list(APPEND names "${name}")
 endforeach()
-if(NOT names STREQUAL "${EXPECTED}")
-  message(FATAL_ERROR "exported: ${names}")
+string(REPLACE "," ";" expected "${EXPECTED}")
+if(NOT names STREQUAL "${expected}")
+  message(FATAL_ERROR "exported: ${names}; expected: ${expected}")
 endif()
 message(STATUS "exports: ${names}")

@@ -67,23 +67,18 @@ class SettingsFaultsTest : public ::testing::Test {
 using SettingsFileTest = SettingsFaultsTest;
 
 TEST_F(SettingsFaultsTest, AFailedWriteKeepsTheOldSettingsFile) {
-  using faults::Call;
   for (int i = 0; i < 20; ++i) SaveSetting(kApp, kSection, u"ColWidth%1"_qs.arg(i), QString(100, QChar(u'0' + i % 10)));
   SaveSetting(kApp, kSection, u"ImagePath"_qs, u"/home/user/写真/"_qs);
   const QByteArray old = Read(File());
   ASSERT_GT(old.size(), 2000);
   const QString longer(3000, u'x');  // the new file is larger than the old one by this much
 
-  const faults::Fault faultsTable[] = {
-      {"no room at all", std::nullopt, 0, 0},
-      // Room for a copy of the old file but not for the new one: QSettings
-      // itself would report success here and leave a cut file.
-      {"room for the old size only", std::nullopt, 0, old.size() + 1000},
-      {"disk full half-way", Call::Write, ENOSPC, old.size() / 2},
-      {"sync to disk fails", Call::FileSync, EIO, 0},
-      {"close reports the disk full", Call::Close, ENOSPC, 0},
-      {"rename fails", Call::Rename, EIO, 0},
-  };
+  // The new file outgrows the old one by about 3000 bytes.
+  const long long newSize = old.size() + longer.size() - QByteArray("/home/user/写真/").size();
+  std::vector<faults::Fault> faultsTable = faults::SaveFaults(newSize);
+  // Room for a copy of the old file but not for the new one: QSettings itself
+  // would report success here and leave a cut file.
+  faultsTable.push_back({"room for the old size only", std::nullopt, EFBIG, old.size() + 1000});
   // A settings file with a second name (kept with the user's other files, say)
   // is written in place, and keeps its old bytes under both names just the same.
   const QString second = folder_ + u"-second.ini"_qs;
@@ -93,8 +88,19 @@ TEST_F(SettingsFaultsTest, AFailedWriteKeepsTheOldSettingsFile) {
       ASSERT_EQ(::link(QFile::encodeName(File()).constData(), QFile::encodeName(second).constData()), 0);
     }
     for (const faults::Fault& f : faultsTable) {
-      if (inPlace && f.call == Call::Rename) continue;  // nothing is renamed
+      if (!f.Reached(inPlace, old.size(), newSize)) continue;
       SCOPED_TRACE(std::string(f.what) + (inPlace ? ", written in place" : ""));
+      if (f.AfterTheRename()) {
+        // The new file is whole and in place before the failure: it stands,
+        // and the next write goes on from it. Put the old one back for the
+        // rows after this one.
+        faults::RunFailing(f.call, f.error, folder_.toStdString(), f.at,
+                           [&] { SaveSetting(kApp, kSection, u"ImagePath"_qs, longer); });
+        EXPECT_EQ(GetSetting(kApp, kSection, u"ImagePath"_qs), longer);
+        SaveSetting(kApp, kSection, u"ImagePath"_qs, u"/home/user/写真/"_qs);
+        ASSERT_TRUE(faults::FileHolds(File().toStdString(), old.toStdString()));
+        continue;
+      }
       faults::RunFailing(f.call, f.error, folder_.toStdString(), f.at,
                          [&] { SaveSetting(kApp, kSection, u"ImagePath"_qs, longer); });
       EXPECT_TRUE(faults::FileHolds(File().toStdString(), old.toStdString()));

@@ -32,71 +32,19 @@
 #include <functional>
 #include <xcb/xcb.h>
 
+#include "frmcsv.h"
 #include "frmfind.h"
 #include "frmfindex.h"
 #include "frmgroup.h"
-#include "frmcsv.h"
 #include "frmmain.h"
 #include "mainwindow_fixture.h"
 #include "printer.h"
+#include "safe_user.h"
 #include "store.h"
 #include "textbox.h"
 #include "uiservices.h"
 
 namespace {
-
-// The user for everything but the windows under test: message boxes, file
-// dialogs and popup menus are recorded and answered safely (No, Cancel,
-// nothing chosen); forms are shown for real, with exec().
-class RealFormsUi final : public UiServices {
- public:
-  RealFormsUi() : previous_(SetUi(nullptr)), qt_(&Ui()) { SetUi(this); }
-  ~RealFormsUi() override { SetUi(previous_); }
-  RealFormsUi(const RealFormsUi&) = delete;
-  RealFormsUi& operator=(const RealFormsUi&) = delete;
-
-  MsgAnswer MessageBox(const MsgBoxRequest& r) override {
-    messages << r.text;
-    if (r.buttons == MsgButtons::OK) return MsgAnswer::OK;
-    return r.buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Cancel;
-  }
-  QString InputBox(const InputBoxRequest& r) override {
-    others << u"input box: "_qs + r.title;
-    return {};
-  }
-  QString OpenFileDialog(const FileDialogRequest& r) override {
-    others << u"open dialog: "_qs + r.title;
-    return {};
-  }
-  QString SaveFileDialog(const FileDialogRequest& r) override {
-    others << u"save dialog: "_qs + r.title;
-    return {};
-  }
-  std::optional<FontChoice> FontDialog(const FontChoice&, QWidget*) override {
-    others << u"font dialog"_qs;
-    return std::nullopt;
-  }
-  bool ShellOpen(const QString& path) override {
-    others << u"shell open: "_qs + path;
-    return true;
-  }
-  void PopupMenu(QMenu& menu, QWidget*) override { popups << menu.objectName(); }
-  int ShowModal(QDialog& form, QWidget* owner) override { return qt_->ShowModal(form, owner); }
-
-  void Clear() {
-    messages.clear();
-    popups.clear();
-    others.clear();
-  }
-
-  QStringList messages;
-  QStringList popups;
-  QStringList others;
-
- private:
-  UiServices* previous_;
-  UiServices* qt_;
-};
 
 // Closes a window without running any of its handlers.
 void CloseQuietly(QWidget* w) {
@@ -250,7 +198,7 @@ class RealDisplayTest : public MainWindowTest {
     MainWindowTest::SetUp();
     ASSERT_EQ(QGuiApplication::platformName(), u"xcb") << "run this test through on-xvfb";
     ASSERT_TRUE(dir_.isValid());
-    forms = std::make_unique<RealFormsUi>();
+    forms = std::make_unique<SafeUser>(SafeUser::ShowForReal::Forms);
     frmMain& w = LoadedWindow();
     FillEntries(w, 5);
     w.resize(1000, 600);
@@ -320,7 +268,7 @@ class RealDisplayTest : public MainWindowTest {
     };
   }
 
-  std::unique_ptr<RealFormsUi> forms;
+  std::unique_ptr<SafeUser> forms;
 
  private:
   QTemporaryDir dir_;

@@ -21,58 +21,11 @@
 #include "frmmain.h"
 #include "mainwindow_fixture.h"
 #include "menu.h"
+#include "safe_user.h"
 #include "store.h"
 #include "uiservices.h"
 
 namespace {
-
-// The user for everything but the menus: popup menus are shown for real and
-// wait for the keyboard; forms, message boxes and dialogs are only recorded,
-// so that what an item ran shows in `shown`.
-class RealMenusUi final : public UiServices {
- public:
-  RealMenusUi() : previous_(SetUi(nullptr)), qt_(&Ui()) { SetUi(this); }
-  ~RealMenusUi() override { SetUi(previous_); }
-  RealMenusUi(const RealMenusUi&) = delete;
-  RealMenusUi& operator=(const RealMenusUi&) = delete;
-
-  MsgAnswer MessageBox(const MsgBoxRequest& r) override {
-    shown << u"message: "_qs + r.text;
-    if (r.buttons == MsgButtons::OK) return MsgAnswer::OK;
-    return r.buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Cancel;
-  }
-  QString InputBox(const InputBoxRequest& r) override {
-    shown << u"input box: "_qs + r.title;
-    return {};
-  }
-  QString OpenFileDialog(const FileDialogRequest& r) override {
-    shown << u"open dialog: "_qs + r.title;
-    return {};
-  }
-  QString SaveFileDialog(const FileDialogRequest& r) override {
-    shown << u"save dialog: "_qs + r.title;
-    return {};
-  }
-  std::optional<FontChoice> FontDialog(const FontChoice&, QWidget*) override {
-    shown << u"font dialog"_qs;
-    return std::nullopt;
-  }
-  bool ShellOpen(const QString& path) override {
-    shown << u"shell open: "_qs + path;
-    return true;
-  }
-  void PopupMenu(QMenu& menu, QWidget* owner) override { qt_->PopupMenu(menu, owner); }
-  int ShowModal(QDialog& form, QWidget*) override {
-    shown << form.objectName();
-    return 0;
-  }
-
-  QStringList shown;
-
- private:
-  UiServices* previous_;
-  UiServices* qt_;
-};
 
 // The access letter of a caption ("ｸﾞﾙｰﾌﾟ変更(&C)" has C), upper case; 0 for none.
 char16_t LetterOf(const QString& caption) {
@@ -144,7 +97,7 @@ class MenuLettersTest : public MainWindowTest {
   void SetUp() override {
     MainWindowTest::SetUp();
     ASSERT_EQ(QGuiApplication::platformName(), u"xcb") << "run this test through on-xvfb";
-    user = std::make_unique<RealMenusUi>();
+    user = std::make_unique<SafeUser>(SafeUser::ShowForReal::PopupMenus);
     frmMain& w = LoadedWindow();
     FillEntries(w, 6);
     w.resize(1000, 600);
@@ -170,7 +123,7 @@ class MenuLettersTest : public MainWindowTest {
     };
   }
 
-  std::unique_ptr<RealMenusUi> user;
+  std::unique_ptr<SafeUser> user;
 };
 
 // Every menu the program makes is of the toolkit's menu class, and the
@@ -243,7 +196,7 @@ TEST_F(MenuLettersTest, ASharedLetterMovesTheHighlightAndEnterRunsIt) {
     w.MSFlexGrid1->SetRowSel(c.oneRow ? 2 : 4);
     w.MSFlexGrid1->SetColSel(12);
     OptionClip(0) = u"before"_qs;  // also enables option paste
-    user->shown.clear();
+    user->Clear();
     const QString name = c.popup ? u"pmnuEdit"_qs : u"mnuEdit"_qs;
     bool closedByEnter = false;
     // The right click is on the first selected row, which keeps the selection.
@@ -253,7 +206,7 @@ TEST_F(MenuLettersTest, ASharedLetterMovesTheHighlightAndEnterRunsIt) {
         Press(step.key, step.key == Qt::Key_C ? c.mods : Qt::NoModifier);
         EXPECT_EQ(Highlighted(menu), QString::fromLatin1(step.highlight)) << "after key number " << i + 1;
         EXPECT_TRUE(menu.isVisible()) << "a shared letter closed the menu";
-        EXPECT_TRUE(user->shown.isEmpty()) << "a shared letter ran " << user->shown.join(u',').toStdString();
+        EXPECT_TRUE(user->Recorded().isEmpty()) << "a shared letter ran " << user->Recorded().join(u',').toStdString();
       }
       EXPECT_EQ(OptionClip(0), u"before") << "a shared letter ran option copy";
       Press(Qt::Key_Return);
@@ -263,10 +216,10 @@ TEST_F(MenuLettersTest, ASharedLetterMovesTheHighlightAndEnterRunsIt) {
     EXPECT_TRUE(closedByEnter) << "Enter left the menu open";
     if (QByteArrayView(c.ran) == "copy") {
       EXPECT_NE(OptionClip(0), u"before") << "Enter did not run option copy";
-      EXPECT_TRUE(user->shown.isEmpty()) << user->shown.join(u',').toStdString();
+      EXPECT_TRUE(user->Recorded().isEmpty()) << user->Recorded().join(u',').toStdString();
     } else {
       EXPECT_EQ(OptionClip(0), u"before");
-      EXPECT_EQ(user->shown, QStringList{QString::fromLatin1(c.ran)});
+      EXPECT_EQ(user->Recorded(), QStringList{QString::fromLatin1(c.ran)});
     }
     EXPECT_EQ(w.MSFlexGrid1->SelFirst(), 2) << "the selection the command acts on";
     EXPECT_EQ(w.MSFlexGrid1->SelLast(), c.oneRow ? 2 : 4);
@@ -300,7 +253,7 @@ TEST_F(MenuLettersTest, ALetterOfOneItemRunsItAtOnce) {
     w.MSFlexGrid1->SetColSel(12);
     OptionClip(0) = u"before"_qs;
     DirtyFlag = u"0"_qs;
-    user->shown.clear();
+    user->Clear();
     const QString name = QString::fromLatin1(c.menu);
     std::function<void()> open = EditMenuByKeys();
     if (name == u"pmnuEdit") open = RowPopupAt(2);
@@ -316,7 +269,7 @@ TEST_F(MenuLettersTest, ALetterOfOneItemRunsItAtOnce) {
       for (Qt::Key k : c.keys) Press(k);
       closed = !menu.isVisible();
     }));
-    EXPECT_EQ(user->shown.join(u','), QString::fromLatin1(c.shown));
+    EXPECT_EQ(user->Recorded().join(u','), QString::fromLatin1(c.shown));
     if (*c.shown != 0) {
       EXPECT_TRUE(closed);
     }

@@ -27,16 +27,13 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QTranslator>
 #include <chrono>
 #include <map>
 #include <string>
 
-#include "captionstyle.h"
+#include "appsetup.h"
 #include "file_replacements.h"
 #include "fonts.h"
 #include "frmmain.h"
@@ -98,14 +95,7 @@ void UseAndQuit(frmMain& w) {
 // The child process of ProgramStartAndQuit: the program's own start-up.
 int StartOnce(int argc, char** argv) {
   QApplication app(argc, argv);
-  QApplication::setApplicationName(u"Pelorin"_qs);
-  QTranslator qtTranslator;
-  if (qtTranslator.load(QLocale(QLocale::Japanese, QLocale::Japan), u"qtbase"_qs, u"_"_qs,
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    QApplication::installTranslator(&qtTranslator);
-  }
-  InstallFonts();
-  InstallCaptionStyle();
+  SetUpApplication();
   MainForm = new frmMain;
   OnFirstPaint quit([] { UseAndQuit(*MainForm); });
   MainForm->MSFlexGrid1->viewport()->installEventFilter(&quit);

@@ -1,15 +1,10 @@
 // The program's start: keep the command line, create the main window, show it.
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
-#include "captionstyle.h"
-#include "fonts.h"
+#include "appsetup.h"
 #include "frmmain.h"
 #include "startup.h"
 #include "store.h"
-
 
 int main(int argc, char** argv) {
   CmdLine = CommandLineText(argc, argv);
@@ -23,16 +18,7 @@ int main(int argc, char** argv) {
   char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr};
   int qtArgc = 1;
   QApplication app(qtArgc, qtArgv);
-  QApplication::setApplicationName(u"Pelorin"_qs);
-
-  // Qt's own button texts (はい, いいえ, キャンセル) in Japanese.
-  QTranslator qtTranslator;
-  if (qtTranslator.load(QLocale(QLocale::Japanese, QLocale::Japan), u"qtbase"_qs, u"_"_qs,
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    QApplication::installTranslator(&qtTranslator);
-  }
-  InstallFonts();
-  InstallCaptionStyle();
+  SetUpApplication();
 
   MainForm = new frmMain;
   MainForm->Show();

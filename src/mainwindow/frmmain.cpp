@@ -336,7 +336,10 @@ void frmMain::CompleteInterruptedLoad(int done) {
 // The window lies wholly on the available area of the screen it opens on: a
 // position off that area is moved onto it, a size larger than it is cut to
 // it, and the grid shrinks with the window as a resize makes it. A grid
-// larger than its window is cut to the window.
+// larger than its window is cut to the window; one that the shrinking leaves
+// no room (a hand-made file whose grid is far smaller than its window) fills
+// the window's client area, as when the window is new, instead of vanishing
+// for good.
 void frmMain::PlaceStoredGeometry(double left, double top, double width, double height, double gridWidth,
                                   double gridHeight) {
   const QRectF area = AvailableScreenArea(QRectF(left, top, width, height));
@@ -354,8 +357,13 @@ void frmMain::PlaceStoredGeometry(double left, double top, double width, double 
   SetFormTop(*this, top);
   SetFormHeight(*this, height);
   SetFormWidth(*this, width);
-  MSFlexGrid1->SetHeightTwips(std::clamp(gridHeight, 0.0, height));
-  MSFlexGrid1->SetWidthTwips(std::clamp(gridWidth, 0.0, width));
+  if (gridHeight <= 0 || gridWidth <= 0) {
+    // The client area in the new size; a hidden window is not laid out again by itself.
+    layout()->invalidate();
+    layout()->activate();
+  }
+  MSFlexGrid1->SetHeightTwips(gridHeight > 0 ? std::min(gridHeight, height) : PixelsToTwips(client_->height()));
+  MSFlexGrid1->SetWidthTwips(gridWidth > 0 ? std::min(gridWidth, width) : PixelsToTwips(client_->width()));
 }
 
 void frmMain::Form_Activate() { setWindowTitle(CaptionText()); }

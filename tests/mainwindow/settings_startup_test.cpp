@@ -251,7 +251,8 @@ TEST_F(SettingsStartUpTest, QuitAndTheFontCommandReplaceTheFileOnceEach) {
 
 // The window lies wholly on the available area of the screen: a position off
 // the screen is moved onto it, a size larger than the screen shrunk to fit,
-// the grid with it; and Quit stores what was shown.
+// the grid with it; and Quit stores what was shown. A grid that shrinking
+// would leave no room fills the window's client area.
 TEST_F(SettingsStartUpTest, TheWindowOpensWhollyOnTheScreen) {
   const QRect screen = AvailableTwips();
   ASSERT_TRUE(screen.width() > 9000 && screen.height() > 6000) << "room for a window of 9000 x 6000 twips";
@@ -259,6 +260,7 @@ TEST_F(SettingsStartUpTest, TheWindowOpensWhollyOnTheScreen) {
     const char* what;
     double left, top, width, height;
     QRectF expected;  // the window's outer frame in twips
+    double gridLess = 2010;  // how much lower than the window the grid is stored
   } cases[] = {
       {"off to the left", -200000, 1500, 9000, 6000, {0, 1500, 9000, 6000}},
       {"off to the right", 900000, 1500, 9000, 6000, {screen.width() - 9000.0, 1500, 9000, 6000}},
@@ -268,6 +270,8 @@ TEST_F(SettingsStartUpTest, TheWindowOpensWhollyOnTheScreen) {
        {screen.width() - 9000.0, 1500, 9000, 6000}},
       {"larger than the screen", 1500, 1500, 400000, 300000,
        {0, 0, double(screen.width()), double(screen.height())}},
+      {"larger than the screen, the grid far lower than the window", 1500, 1500, 400000, 300000,
+       {0, 0, double(screen.width()), double(screen.height())}, 300000.0 - 1000},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -280,7 +284,7 @@ TEST_F(SettingsStartUpTest, TheWindowOpensWhollyOnTheScreen) {
     SetSetting(u"MainWidth"_qs, QString::number(c.width));
     SetSetting(u"MainHeight"_qs, QString::number(c.height));
     SetSetting(u"GridWidth"_qs, QString::number(c.width - 1500));
-    SetSetting(u"GridHeight"_qs, QString::number(c.height - 2010));
+    SetSetting(u"GridHeight"_qs, QString::number(c.height - c.gridLess));
 
     frmMain& w = LoadedWindow();
     EXPECT_TRUE(ui->Messages().empty());
@@ -290,7 +294,12 @@ TEST_F(SettingsStartUpTest, TheWindowOpensWhollyOnTheScreen) {
     EXPECT_EQ(std::make_tuple(shown.left(), shown.top(), shown.width(), shown.height()),
               std::make_tuple(c.expected.left(), c.expected.top(), c.expected.width(), c.expected.height()));
     EXPECT_EQ(w.MSFlexGrid1->WidthTwips(), c.expected.width() - 1500) << "the grid shrinks with the window";
-    EXPECT_EQ(w.MSFlexGrid1->HeightTwips(), c.expected.height() - 2010);
+    if (c.expected.height() - c.gridLess > 0) {
+      EXPECT_EQ(w.MSFlexGrid1->HeightTwips(), c.expected.height() - c.gridLess);
+    } else {
+      EXPECT_EQ(w.MSFlexGrid1->height(), w.centralWidget()->height()) << "the grid fills the client area";
+      EXPECT_GT(w.MSFlexGrid1->height(), 100);
+    }
 
     w.mnuQuit_Click();
     EXPECT_EQ(Setting(u"MainLeft"_qs).toDouble(), shown.left());

@@ -1,6 +1,7 @@
 #include "faults.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdarg>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
@@ -33,6 +35,18 @@ struct Armed {
 Armed& State() {
   static Armed armed;
   return armed;
+}
+
+// The folder where files without a name cannot be made; empty: none.
+struct NoUnnamed {
+  std::atomic<bool> on{false};
+  std::string folder;  // canonical
+  std::atomic<int> hits{0};
+};
+
+NoUnnamed& NoUnnamedState() {
+  static NoUnnamed state;
+  return state;
 }
 
 template <typename F>
@@ -82,11 +96,32 @@ bool Targets(faults::Call call, int fd) {
 int Fail() {
   Armed& a = State();
   a.hits.fetch_add(1);
+  if (a.error == faults::kKillProcess) ::raise(SIGKILL);
   errno = a.error;
   return -1;
 }
 
 }  // namespace
+
+// Only the opening of a file without a name is looked at; every other open
+// goes straight through.
+extern "C" int open(const char* path, int flags, ...) {
+  static const auto real = Next<int (*)(const char*, int, ...)>("open");
+  mode_t mode = 0;
+  if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) {
+    va_list args;
+    va_start(args, flags);
+    mode = static_cast<mode_t>(va_arg(args, int));
+    va_end(args);
+  }
+  NoUnnamed& n = NoUnnamedState();
+  if ((flags & O_TMPFILE) == O_TMPFILE && n.on.load() && Canonical(path) == n.folder) {
+    n.hits.fetch_add(1);
+    errno = EOPNOTSUPP;
+    return -1;
+  }
+  return real(path, flags, mode);
+}
 
 extern "C" ssize_t write(int fd, const void* buf, size_t count) {
   static const auto real = Next<ssize_t (*)(int, const void*, size_t)>("write");
@@ -166,6 +201,19 @@ Injection::Injection(Call call, const std::string& folder, int error, long long 
 Injection::~Injection() { State().on = false; }
 
 int Injection::Hits() const { return State().hits.load(); }
+
+NoUnnamedFiles::NoUnnamedFiles(const std::string& folder) {
+  NoUnnamed& n = NoUnnamedState();
+  if (n.on.load()) throw std::logic_error("one folder without unnamed files at a time");
+  n.folder = Canonical(folder);
+  if (n.folder.empty()) throw std::invalid_argument("no such folder: " + folder);
+  n.hits = 0;
+  n.on = true;
+}
+
+NoUnnamedFiles::~NoUnnamedFiles() { NoUnnamedState().on = false; }
+
+int NoUnnamedFiles::Hits() const { return NoUnnamedState().hits.load(); }
 
 FileSizeLimit::FileSizeLimit(rlim_t bytes) {
   struct sigaction ignore {};

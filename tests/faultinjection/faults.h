@@ -1,9 +1,9 @@
-// Fault injection for file writes, without root: what a full disk, a quota
-// or a failing device does to a program that writes a file.
+// Fault injection for file writes, without root: what a full disk, a quota,
+// a failing device or a kill does to a program that writes a file.
 //
 // FileSizeLimit is the kernel's own refusal (RLIMIT_FSIZE): a write past the
 // limit is cut short and the next one fails with EFBIG. Injection replaces
-// write, fsync, close and rename of the whole test program (and of the
+// open, write, fsync, close and rename of the whole test program (and of the
 // modules it loads) and makes the calls that concern one folder fail, for the
 // points the kernel cannot be made to fail on its own.
 #pragma once
@@ -34,8 +34,12 @@ enum class Call {
 
 const char* Name(Call call);
 
-// While it lives, every `call` that concerns `folder` fails with `error`.
-// One at a time.
+// The `error` that makes an Injection kill the process (SIGKILL) at the call
+// instead of failing it: a save cut short by a crash or a kill.
+constexpr int kKillProcess = -1;
+
+// While it lives, every `call` that concerns `folder` fails with `error`
+// (or kills the process, kKillProcess). One at a time.
 class Injection {
  public:
   Injection(Call call, const std::string& folder, int error, long long after = 0);
@@ -43,6 +47,18 @@ class Injection {
   Injection(const Injection&) = delete;
   Injection& operator=(const Injection&) = delete;
   // How many calls were made to fail: a test whose fault never fired proves nothing.
+  int Hits() const;
+};
+
+// While it lives, the file system of `folder` seems unable to make a file
+// without a name there (open with O_TMPFILE answers EOPNOTSUPP, as on file
+// systems that lack it). Independent of Injection, so both can be armed.
+class NoUnnamedFiles {
+ public:
+  explicit NoUnnamedFiles(const std::string& folder);
+  ~NoUnnamedFiles();
+  NoUnnamedFiles(const NoUnnamedFiles&) = delete;
+  NoUnnamedFiles& operator=(const NoUnnamedFiles&) = delete;
   int Hits() const;
 };
 

@@ -3,11 +3,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <optional>
 
 #include "faults.h"
 #include "runtime_error.h"
@@ -232,6 +240,131 @@ TEST_F(SafeFileTest, KeepsOwnerGroupModeAndEveryName) {
   ExpectOnlyEntries(names);
 }
 
+// What a standard tool prints: the file's ACL (getfacl) or all of its
+// extended attributes (getfattr).
+QByteArray ToolOutput(const QString& program, const QStringList& arguments) {
+  QProcess p;
+  p.start(program, arguments);
+  if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+    return "<" + program.toUtf8() + " failed: " + p.readAllStandardError() + ">";
+  }
+  return p.readAllStandardOutput();
+}
+QByteArray Acl(const QString& path) { return ToolOutput(u"getfacl"_qs, {u"-n"_qs, u"--absolute-names"_qs, path}); }
+QByteArray AllAttributes(const QString& path) {
+  return ToolOutput(u"getfattr"_qs, {u"-d"_qs, u"-m"_qs, u"-"_qs, u"-e"_qs, u"hex"_qs, u"--absolute-names"_qs, path});
+}
+bool SetAcl(const QString& spec, const QString& path) {
+  return QProcess::execute(u"setfacl"_qs, {u"-m"_qs, spec, path}) == 0;
+}
+ino_t InodeOf(const QString& path) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+// A save never lets anyone read or write the file who could not before: its
+// ACL and extended attributes go over to the new file, and an ACL the new
+// file would get from its folder is not kept. Root makes the owners and
+// checks as the ordinary user who is a member of the file's group.
+TEST_F(SafeFileTest, ASaveKeepsTheAclAndTheExtendedAttributes) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root makes files of other groups and reads as another user";
+  const unsigned nobody = faults::OrdinaryUser::kNobody;
+  const QString folder = dir_.path();
+  ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+  // The folder would give every new file to the ordinary user.
+  if (!SetAcl(u"d:u:%1:rw"_qs.arg(nobody), folder)) GTEST_SKIP() << "this file system keeps no ACLs";
+
+  struct Case {
+    const char* what;
+    const char* acl;  // none: the file has only its mode
+  } cases[] = {
+      // `ls -l` shows 0660; the group bits are the ACL's mask.
+      {"the owning group shut out by the ACL", "u::rw,u:1234:rw,g::-,m::rw,o::-"},
+      {"no ACL, mode 0600", nullptr},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString p = Path(u"book%1.vcf"_qs.arg(++n));
+    WriteRaw(p, "old\r\n");
+    const QByteArray native = QFile::encodeName(p);
+    ASSERT_EQ(::chown(native.constData(), 0, nobody), 0);
+    if (c.acl != nullptr) {
+      ASSERT_EQ(QProcess::execute(u"setfacl"_qs, {u"--set"_qs, QString::fromLatin1(c.acl), p}), 0);
+    } else {
+      ASSERT_EQ(QProcess::execute(u"setfacl"_qs, {u"-b"_qs, p}), 0);
+      ASSERT_EQ(::chmod(native.constData(), 0600), 0);
+    }
+    ASSERT_EQ(::setxattr(native.constData(), "user.note", "\x00keep\xff", 6, 0), 0);
+    const QByteArray acl = Acl(p);
+    const QByteArray attributes = AllAttributes(p);
+    ASSERT_TRUE(attributes.contains("user.note")) << attributes.constData();
+    const ino_t before = InodeOf(p);
+
+    ASSERT_EQ(ReplaceAndCatch(p, "the new phonebook\r\n"), 0);
+    EXPECT_EQ(ReadAll(p), QByteArray("the new phonebook\r\n"));
+    EXPECT_NE(InodeOf(p), before) << "replaced by a new file, which had to get them";
+    EXPECT_EQ(Acl(p), acl);
+    EXPECT_EQ(AllAttributes(p), attributes);
+    faults::OrdinaryUser member;  // in the file's group, and the folder's default ACL names it
+    EXPECT_LT(::open(native.constData(), O_RDONLY | O_CLOEXEC), 0);
+    EXPECT_EQ(errno, EACCES);
+  }
+}
+
+// An attribute the saving user may not give a file (a security attribute,
+// which only the administrator sets) is kept by writing the file in place.
+TEST_F(SafeFileTest, AnAttributeThatCannotBeCopiedIsKeptByWritingInPlace) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root sets a security attribute";
+  const unsigned nobody = faults::OrdinaryUser::kNobody;
+  ASSERT_EQ(::chmod(QFile::encodeName(dir_.path()).constData(), 0777), 0);
+  const QString p = Path("book.vcf");
+  WriteRaw(p, "old content, longer than the new\r\n");
+  const QByteArray native = QFile::encodeName(p);
+  ASSERT_EQ(::chown(native.constData(), nobody, nobody), 0);
+  if (::setxattr(native.constData(), "security.pelorin", "label", 5, 0) != 0) {
+    GTEST_SKIP() << "this file system keeps no security attributes";
+  }
+  const QByteArray attributes = AllAttributes(p);
+  const ino_t before = InodeOf(p);
+  {
+    faults::OrdinaryUser owner;
+    EXPECT_EQ(ReplaceAndCatch(p, "new\r\n"), 0);
+  }
+  EXPECT_EQ(ReadAll(p), QByteArray("new\r\n"));
+  EXPECT_EQ(InodeOf(p), before);
+  EXPECT_EQ(AllAttributes(p), attributes);
+  ExpectOnlyEntries({"book.vcf"});
+}
+
+// A file mounted into place (a container's volume) cannot be replaced by a
+// rename; it is written where it is. The mount lives in a namespace of a
+// child process of its own, so that nothing outlives the test.
+TEST_F(SafeFileTest, AFileMountedIntoPlaceIsWrittenInPlace) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root mounts";
+  const QString source = Path("volume.vcf");
+  const QString p = Path("book.vcf");
+  WriteRaw(source, "the mounted phonebook, old\r\n");
+  WriteRaw(p, "hidden under the mount\r\n");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount(QFile::encodeName(source).constData(), QFile::encodeName(p).constData(), nullptr, MS_BIND, nullptr) != 0) {
+      ::_exit(2);
+    }
+    ::_exit(ReplaceAndCatch(p, "the new phonebook\r\n") == 0 && ReadAll(p) == "the new phonebook\r\n" ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "no mount namespace here";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the save failed or wrote elsewhere";
+  EXPECT_EQ(ReadAll(source), QByteArray("the new phonebook\r\n"));
+  EXPECT_EQ(ReadAll(p), QByteArray("hidden under the mount\r\n"));
+  ExpectOnlyEntries({"book.vcf", "volume.vcf"});
+}
+
 // A write in place that fails at any step puts the old bytes back under every
 // name of the file, whether the new content is longer or shorter.
 TEST_F(SafeFileTest, AFailedWriteInPlaceKeepsTheOldBytes) {
@@ -262,30 +395,70 @@ TEST_F(SafeFileTest, AFailedWriteInPlaceKeepsTheOldBytes) {
 // A write that fails at any step leaves the old file byte for byte and no
 // temporary file; the failures come from the kernel (a file size limit) or
 // from the system calls made to fail. Only a failure past the rename leaves
-// the new file, whole.
+// the new file, whole. Both ways of making the new file are tried: without a
+// name, and with a temporary name where the file system cannot do without.
 TEST_F(SafeFileTest, AWriteThatFailsAtAnyStepKeepsTheOldFile) {
   const qsizetype size = 10000;
   QByteArray content(size, 'n');
   content.replace(0, 9, "BEGIN:NEW");
   const QByteArray old = QByteArray(size * 3 / 2, 'o') + "END:OLD";
   const QString p = Path("book.vcf");
-  for (const faults::Fault& f : faults::SaveFaults(size)) {
-    if (!f.Reached(false, old.size(), size)) continue;
-    SCOPED_TRACE(f.what);
-    WriteRaw(p, old);
-    int number = 0;
-    faults::RunFailing(f.call, f.error, dir_.path().toStdString(), f.at, [&] { number = ReplaceAndCatch(p, content); });
-    EXPECT_EQ(number, NumberOf(f.error));
-    EXPECT_TRUE(faults::FileHolds(p.toStdString(), (f.AfterTheRename() ? content : old).toStdString()));
-    ExpectOnlyEntries({"book.vcf"});
+  for (const bool named : {false, true}) {
+    std::optional<faults::NoUnnamedFiles> noUnnamed;
+    if (named) noUnnamed.emplace(dir_.path().toStdString());
+    for (const faults::Fault& f : faults::SaveFaults(size)) {
+      if (!f.Reached(false, old.size(), size)) continue;
+      SCOPED_TRACE(std::string(f.what) + (named ? ", temporary name" : ", no name"));
+      WriteRaw(p, old);
+      int number = 0;
+      faults::RunFailing(f.call, f.error, dir_.path().toStdString(), f.at,
+                         [&] { number = ReplaceAndCatch(p, content); });
+      EXPECT_EQ(number, NumberOf(f.error));
+      EXPECT_TRUE(faults::FileHolds(p.toStdString(), (f.AfterTheRename() ? content : old).toStdString()));
+      ExpectOnlyEntries({"book.vcf"});
+    }
+    // The same content is written whole once nothing fails, also when it just
+    // fits under the limit.
+    {
+      faults::FileSizeLimit limit(static_cast<rlim_t>(size));
+      ASSERT_EQ(ReplaceAndCatch(p, content), 0);
+    }
+    EXPECT_TRUE(faults::FileHolds(p.toStdString(), content.toStdString()));
+    if (named) {
+      EXPECT_GE(noUnnamed->Hits(), 1) << "the file without a name was never refused";
+    }
   }
-  // The same content is written whole once nothing fails, also when it just
-  // fits under the limit.
-  {
-    faults::FileSizeLimit limit(static_cast<rlim_t>(size));
-    ASSERT_EQ(ReplaceAndCatch(p, content), 0);
+}
+
+// A save killed before its new file is complete leaves no file behind, of
+// the new content or of a temporary name: the new file has no name until
+// the moment of the rename.
+TEST_F(SafeFileTest, AKilledSaveLeavesNothingBehind) {
+  const QString p = Path("book.vcf");
+  const QByteArray content(200000, 'n');
+  for (const bool existing : {true, false}) {
+    for (const faults::Call call : {faults::Call::Write, faults::Call::FileSync}) {
+      SCOPED_TRACE(std::string(faults::Name(call)) + (existing ? ", over a file" : ", a new file"));
+      QFile::remove(p);
+      if (existing) WriteRaw(p, "the old phonebook\r\n");
+      const pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        faults::Injection kill(call, dir_.path().toStdString(), faults::kKillProcess);
+        ReplaceAndCatch(p, content);
+        ::_exit(0);  // not killed: the test fails below
+      }
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the save was not cut short";
+      if (existing) {
+        EXPECT_EQ(ReadAll(p), QByteArray("the old phonebook\r\n"));
+        ExpectOnlyEntries({"book.vcf"});
+      } else {
+        ExpectOnlyEntries({});
+      }
+    }
   }
-  EXPECT_TRUE(faults::FileHolds(p.toStdString(), content.toStdString()));
 }
 
 // Past the rename the new file is whole and in place; a folder that cannot

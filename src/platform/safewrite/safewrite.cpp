@@ -3,15 +3,18 @@
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -73,16 +76,53 @@ uint32_t RandomNumber() {
   return static_cast<uint32_t>(ts.tv_nsec) ^ (static_cast<uint32_t>(::getpid()) << 16) ^ counter.fetch_add(0x9E3779B9u);
 }
 
+std::string TemporaryName(const std::string& folder, const std::string& name) {
+  char suffix[24];
+  std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(RandomNumber()));
+  return folder + "/." + NamePart(name) + suffix;
+}
+
 // Creates a new, empty temporary file beside the target: hidden, named after
-// it so that a file left by a crash shows what it belonged to.
+// it so that a file left by a crash shows what it belonged to. Used only where
+// the file system cannot make a file without a name.
 int CreateTemporary(const std::string& folder, const std::string& name, mode_t mode, std::string& temp, int& fd) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    char suffix[24];
-    std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(RandomNumber()));
-    temp = folder + "/." + NamePart(name) + suffix;
+    temp = TemporaryName(folder, name);
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode);
     if (fd >= 0) return 0;
     if (errno != EEXIST && errno != EINTR) return errno;
+  }
+  return EEXIST;
+}
+
+// CreateUnnamed's answer when the file system or the kernel cannot make a
+// file without a name.
+constexpr int kNoUnnamedFiles = -1;
+
+// Creates a file without a name in `folder`: a save killed before it is
+// complete leaves nothing behind.
+int CreateUnnamed(const std::string& folder, mode_t mode, int& fd) {
+  do {
+    fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  } while (fd < 0 && errno == EINTR);
+  if (fd >= 0) return 0;
+  // EISDIR: a kernel without unnamed files took it for opening the folder.
+  return errno == EOPNOTSUPP || errno == EISDIR ? kNoUnnamedFiles : errno;
+}
+
+// Gives the complete file without a name a temporary name beside the
+// target, for the rename. The descriptor's entry in /proc links it as any
+// owner may; without /proc only a privileged process can.
+int NameUnnamed(int fd, const std::string& folder, const std::string& name, std::string& temp) {
+  char self[40];
+  std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp = TemporaryName(folder, name);
+    if (::linkat(AT_FDCWD, self, AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+    if (errno == EEXIST) continue;
+    if (errno != ENOENT) return errno;
+    if (::linkat(fd, "", AT_FDCWD, temp.c_str(), AT_EMPTY_PATH) == 0) return 0;
+    if (errno != EEXIST) return errno;
   }
   return EEXIST;
 }
@@ -127,48 +167,149 @@ int SyncFolder(const std::string& folder) {
 // although it may write the target itself: the cue to write in place.
 bool RefusedHere(int error) { return error == EACCES || error == EPERM || error == EROFS; }
 
-// The answer of ReplaceByRename when a rename cannot keep the file as it is.
-constexpr int kWriteInPlace = -1;
+// Whether a rename over the target failed because the target cannot be
+// replaced by another file at all: it is a mount point of its own (a single
+// file mounted into place, as containers do) or lies on another mount.
+bool NotReplaceable(int error) { return error == EBUSY || error == EXDEV; }
 
-// Writes the content to a new temporary file beside the target and renames
-// it over the target. For an existing file (`old` set) the temporary file
-// takes its owner, group and permission bits first; when it cannot, or the
-// folder refuses the new file or the rename, nothing is left behind and
-// kWriteInPlace is answered.
-int ReplaceByRename(const std::string& target, const std::string& folder, const struct stat* old,
-                    const void* data, std::size_t size) {
-  std::string temp;
+// The answers of ReplaceByRename when it cannot keep the file as it is.
+constexpr int kWriteInPlace = -1;
+// ... and when the file without a name could not be given one.
+constexpr int kNameRefused = -2;
+
+// Extended attributes, of the old file by its path and of the new one by its
+// descriptor.
+struct Attributes {
+  const char* path = nullptr;
   int fd = -1;
-  // Until its owner and permissions are set, the incomplete copy is ours alone.
-  if (const int error = CreateTemporary(folder, NameOf(target), old != nullptr ? 0600 : 0666, temp, fd)) {
-    return old != nullptr && RefusedHere(error) ? kWriteInPlace : error;
+
+  ssize_t List(char* buffer, std::size_t size) const {
+    return path != nullptr ? ::llistxattr(path, buffer, size) : ::flistxattr(fd, buffer, size);
   }
-  int error = 0;
+  ssize_t Get(const char* name, char* buffer, std::size_t size) const {
+    return path != nullptr ? ::lgetxattr(path, name, buffer, size) : ::fgetxattr(fd, name, buffer, size);
+  }
+
+  // The names of all of them; false when they cannot be read. A file system
+  // that keeps none answers an empty list.
+  bool Names(std::vector<std::string>& names) const {
+    names.clear();
+    std::string list;
+    for (;;) {
+      const ssize_t need = List(nullptr, 0);
+      if (need < 0) return errno == ENOTSUP || errno == ENOSYS;
+      list.resize(static_cast<std::size_t>(need));
+      const ssize_t n = need == 0 ? 0 : List(list.data(), list.size());
+      if (n >= 0) {
+        list.resize(static_cast<std::size_t>(n));
+        break;
+      }
+      if (errno != ERANGE) return false;  // ERANGE: one was added meanwhile
+    }
+    for (std::size_t at = 0; at < list.size();) {
+      std::size_t end = list.find('\0', at);
+      if (end == std::string::npos) end = list.size();
+      if (end > at) names.push_back(list.substr(at, end - at));
+      at = end + 1;
+    }
+    return true;
+  }
+
+  // One value; the errno value of the failure (ENODATA: there is none).
+  int Value(const std::string& name, std::string& value) const {
+    for (;;) {
+      const ssize_t need = Get(name.c_str(), nullptr, 0);
+      if (need < 0) return errno;
+      value.resize(static_cast<std::size_t>(need));
+      const ssize_t n = need == 0 ? 0 : Get(name.c_str(), value.data(), value.size());
+      if (n >= 0) {
+        value.resize(static_cast<std::size_t>(n));
+        return 0;
+      }
+      if (errno != ERANGE) return errno;
+    }
+  }
+};
+
+// Gives the new file (`to`) exactly the extended attributes of the old one,
+// the access ACL among them, and none that it got on its own (from the
+// folder's default ACL, say): after the rename nobody may read or write the
+// file who could not before. Call after its mode is set, since a mode set
+// later would change the ACL. False when they cannot be made the same.
+bool CopyAttributes(const std::string& from, int to) {
+  const Attributes old{from.c_str(), -1};
+  const Attributes made{nullptr, to};
+  std::vector<std::string> wanted, present;
+  if (!old.Names(wanted) || !made.Names(present)) return false;
+  for (const std::string& name : present) {
+    if (std::find(wanted.begin(), wanted.end(), name) != wanted.end()) continue;
+    if (::fremovexattr(to, name.c_str()) != 0 && errno != ENODATA) return false;
+  }
+  std::string value, current;
+  for (const std::string& name : wanted) {
+    const int error = old.Value(name, value);
+    if (error == ENODATA) continue;  // removed meanwhile
+    // Reading a user attribute needs read access to the file; a file the
+    // process may only write keeps its attributes by being written in place.
+    if (error != 0) return false;
+    if (made.Value(name, current) == 0 && current == value) continue;  // a security label the system gave both
+    if (::fsetxattr(to, name.c_str(), value.data(), value.size(), 0) != 0) return false;
+  }
+  return true;
+}
+
+// Writes the content to a new file beside the target and renames it over the
+// target. The new file has no name until it is complete and synced, where the
+// file system allows (`unnamed`), so that a save killed on the way leaves
+// nothing behind. For an existing file (`old` set) the new one takes its
+// owner, group, permission bits and extended attributes first; when it
+// cannot, or the folder refuses the new file or the rename, nothing is left
+// behind and kWriteInPlace is answered. kNameRefused: the file without a name
+// could not be named; nothing is left behind either.
+int ReplaceByRename(const std::string& target, const std::string& folder, const struct stat* old,
+                    const void* data, std::size_t size, bool unnamed) {
+  // Until its owner and permissions are set, the incomplete copy is ours alone.
+  const mode_t mode = old != nullptr ? 0600 : 0666;
+  std::string temp;  // the new file's name, once it has one
+  int fd = -1;
+  int error = unnamed ? CreateUnnamed(folder, mode, fd) : kNoUnnamedFiles;
+  if (error == kNoUnnamedFiles) {
+    unnamed = false;
+    error = CreateTemporary(folder, NameOf(target), mode, temp, fd);
+  }
+  if (error != 0) return old != nullptr && RefusedHere(error) ? kWriteInPlace : error;
+  const auto giveUp = [&](int answer) {
+    ::close(fd);
+    if (!temp.empty()) ::unlink(temp.c_str());
+    return answer;
+  };
+
   if (old != nullptr) {
     struct stat made {};
-    if (::fstat(fd, &made) != 0) {
-      error = errno;
-    } else if ((made.st_uid != old->st_uid || made.st_gid != old->st_gid) &&
-               ::fchown(fd, old->st_uid, old->st_gid) != 0) {
+    if (::fstat(fd, &made) != 0) return giveUp(errno);
+    if ((made.st_uid != old->st_uid || made.st_gid != old->st_gid) &&
+        ::fchown(fd, old->st_uid, old->st_gid) != 0) {
       // Only root gives a file away, and only a member of a group may give
       // it that group: the file keeps both by being written where it is.
-      ::close(fd);
-      ::unlink(temp.c_str());
-      return kWriteInPlace;
+      return giveUp(kWriteInPlace);
     }
     // Bits beyond the permissions (set-user-ID and the like) are not carried
     // over to content the program wrote.
-    if (error == 0 && ::fchmod(fd, old->st_mode & 0777) != 0) error = errno;
+    if (::fchmod(fd, old->st_mode & 0777) != 0) return giveUp(errno);
+    if (!CopyAttributes(target, fd)) return giveUp(kWriteInPlace);
   }
-  if (error == 0) error = WriteAll(fd, data, size);
-  if (error == 0) error = Sync(fd);
+  if ((error = WriteAll(fd, data, size)) != 0 || (error = Sync(fd)) != 0) return giveUp(error);
+  if (unnamed && NameUnnamed(fd, folder, NameOf(target), temp) != 0) {
+    temp.clear();
+    return giveUp(kNameRefused);
+  }
   // A failed close can be the first report of a failed write (network file
   // systems). The descriptor is gone either way, so it is never closed twice.
-  if (::close(fd) != 0 && error == 0) error = errno;
+  if (::close(fd) != 0) error = errno;
   if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0) {
     error = errno;
     // A sticky folder, or a security module, may refuse the rename alone.
-    if (old != nullptr && RefusedHere(error)) error = kWriteInPlace;
+    if (old != nullptr && (RefusedHere(error) || NotReplaceable(error))) error = kWriteInPlace;
   }
   if (error != 0) {
     ::unlink(temp.c_str());
@@ -262,7 +403,8 @@ int Replace(const char* path, const void* data, std::size_t size) {
     // not always say so when one is created in it (a /proc folder answers
     // "no such file").
     if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return errno;
-    return ReplaceByRename(target, folder, nullptr, data, size);
+    const int error = ReplaceByRename(target, folder, nullptr, data, size, true);
+    return error == kNameRefused ? ReplaceByRename(target, folder, nullptr, data, size, false) : error;
   }
   if (S_ISDIR(st.st_mode)) return EISDIR;
   if (!S_ISREG(st.st_mode)) return EINVAL;
@@ -273,7 +415,8 @@ int Replace(const char* path, const void* data, std::size_t size) {
   if (st.st_nlink > 1 || ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
     return WriteInPlace(target, st, data, size);
   }
-  const int error = ReplaceByRename(target, folder, &st, data, size);
+  int error = ReplaceByRename(target, folder, &st, data, size, true);
+  if (error == kNameRefused) error = ReplaceByRename(target, folder, &st, data, size, false);
   return error == kWriteInPlace ? WriteInPlace(target, st, data, size) : error;
 }
 

@@ -2,19 +2,31 @@
 // never a cut mixture, and stays the user's file as they had it. Plain POSIX,
 // no Qt, so that modules which link nothing of the program can use it too.
 //
-// The usual way: the content goes to a temporary file in the target's folder;
-// every write, the sync to disk and the close are checked, and only then is
-// the temporary file renamed over the target.
+// The rule: after a save nobody may read or write the file who could not
+// before, and it keeps every name it had.
+//
+// The usual way: the content goes to a new file in the target's folder that
+// has no name yet (O_TMPFILE), so that a save killed on the way leaves
+// nothing behind; it takes the old file's owner, group, permission bits and
+// every extended attribute (the access ACL among them; attributes it got on
+// its own, such as the folder's default ACL, are removed). Every write, the
+// sync to disk and the close are checked; only then is it named, beside the
+// target, and renamed over it. Where the file system cannot make a file
+// without a name, a hidden temporary file named after the target is used
+// from the start.
 //
 // Where a rename would change the file as the user has it, the file is
 // written in place instead: when it has more than one name (hard links), when
 // its folder takes no new file (read-only or shared folders) or refuses the
-// rename (a sticky folder), or when the temporary file cannot be given the
-// file's owner and group (only root may give a file away). The old bytes are
-// then read and held; the new ones are written over them, synced, and the
-// file cut to its new length; on any failure the old bytes are written back,
-// so the file is never left cut. (Only a crash in the middle of such a write
-// can leave a mixture; that is the price of keeping the file itself.)
+// rename (a sticky folder), when the target cannot be replaced by a rename at
+// all (a file mounted into place), when the new file cannot be given the old
+// one's owner and group (only root may give a file away), or an extended
+// attribute cannot be copied to it or one it got cannot be removed. The old
+// bytes are then read and held; the new ones are written over them, synced,
+// and the file cut to its new length; on any failure the old bytes are
+// written back, so the file is never left cut. (Only a crash in the middle of
+// such a write can leave a mixture; that is the price of keeping the file
+// itself.) A file system without extended attributes is written as any other.
 #pragma once
 
 #include <cstddef>
@@ -25,10 +37,11 @@
 //
 // - A symbolic link is followed (links to links too): the file it names gets
 //   the content and the link stays. A dangling link creates the file it names.
-// - An existing file keeps its owner, group and permission bits (set-user-ID,
+// - An existing file keeps its owner, group, permission bits (set-user-ID,
 //   set-group-ID and sticky bits are dropped, as for any file a program writes
-//   anew), and all its hard links; a new one is made with 0666 less the umask,
-//   owned by the process. An existing file that may not be written is refused
+//   anew), extended attributes and ACL, and all its hard links; a new one is
+//   made with 0666 less the umask (or the folder's default ACL), owned by the
+//   process. An existing file that may not be written is refused
 //   (EACCES, or EROFS on a read-only file system) although a rename could
 //   replace it: the user protected it. So is one that may be written but not
 //   read when it has to be written in place, since its old bytes could not be
@@ -38,6 +51,10 @@
 //   or a socket EINVAL; they are left alone.
 // - A file system that cannot sync (fsync answers EINVAL or ENOTSUP) is
 //   written without it.
+// - Only a save killed in the moment between naming the complete new file
+//   and the rename leaves it behind, under a hidden name ending ".tmp"; so
+//   does any killed save on a file system that cannot make a file without
+//   a name.
 // - When everything up to the rename succeeded but syncing the folder fails
 //   (EIO), the target already holds the whole new content; the failure is
 //   still returned, since the change may not survive a crash.

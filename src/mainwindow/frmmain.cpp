@@ -36,9 +36,11 @@ const char16_t* const kDefaultColWidths[13] = {u"350",  u"900",  u"1500", u"2000
 constexpr double kMinWidth = 8325;
 constexpr double kMinHeight = 4815;
 
-// The largest stored values that are still applied. Qt's font dialog offers
-// sizes of 1 to 512 points; no window of the X protocol is wider than 32767
-// pixels, nor can a column of it be.
+// The range of stored values that are still applied. Qt's font dialog offers
+// sizes of 1 to 512 points: a smaller size, from a hand-edited file, would
+// make rows a pixel high and cost the start its speed. No window of the X
+// protocol is wider than 32767 pixels, nor can a column of it be.
+constexpr double kMinFontPoints = 1;
 constexpr double kMaxFontPoints = 512;
 constexpr double kMaxColWidth = 32767.0 * TwipsPerPixel;
 
@@ -179,7 +181,7 @@ void frmMain::Form_Load() {
     FontSize = GetAppSetting(u"FontSize"_qs);
     if (!FontSize.isEmpty()) {
       const std::optional<double> size = StoredSingle(FontSize);
-      if (size && *size > 0 && *size <= kMaxFontPoints) {
+      if (size && *size >= kMinFontPoints && *size <= kMaxFontPoints) {
         font.setPointSizeF(*size);
         MSFlexGrid1->SetGridFont(font);
       } else {

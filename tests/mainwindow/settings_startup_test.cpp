@@ -8,6 +8,9 @@
 #include <QScreen>
 #include <QSettings>
 #include <QTest>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <tuple>
 
 #include "faults.h"
@@ -139,6 +142,8 @@ TEST_F(SettingsStartUpTest, AValueThatCannotBeAppliedIsIgnoredKeyByKey) {
       {"a negative font size", {{u"FontSize"_qs, u"-5"_qs}}},
       {"a font size that is no number", {{u"FontSize"_qs, u"big"_qs}}},
       {"a font size no font takes", {{u"FontSize"_qs, u"100000"_qs}}},
+      {"a font size below one point", {{u"FontSize"_qs, u"0.001"_qs}}},
+      {"the smallest font size single precision holds", {{u"FontSize"_qs, u"1e-45"_qs}}},
       {"bold that is no truth value", {{u"FontBold"_qs, u"maybe"_qs}}},
       {"a negative column width", {{u"ColWidth3"_qs, u"-1"_qs}}},
       {"a column width that is no number", {{u"ColWidth5"_qs, u"wide"_qs}}},
@@ -194,6 +199,22 @@ TEST_F(SettingsStartUpTest, AValueThatCannotBeAppliedIsIgnoredKeyByKey) {
       EXPECT_EQ(*held, u"") << "later readers find no value rather than a bad one";
     }
   }
+}
+
+// A pipe where the settings file should be holds up nothing: the program
+// starts with its defaults, opens the phonebook of its command line, and
+// Quit writes nothing over the pipe.
+TEST_F(SettingsStartUpTest, APipeForTheSettingsFileHoldsUpNothing) {
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(SettingsFile()).path()));
+  const QByteArray pipe = QFile::encodeName(SettingsFile());
+  ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+  frmMain& w = StartWithPhonebook();
+  ExpectPhonebookOpen(w);
+  w.mnuQuit_Click();
+  struct stat st {};
+  ASSERT_EQ(::stat(pipe.constData(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  ASSERT_EQ(::unlink(pipe.constData()), 0);
 }
 
 // What a Quit that wrote key by key and was cut short left behind (here the

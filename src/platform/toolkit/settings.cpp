@@ -4,10 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QLockFile>
 #include <QStandardPaths>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,6 +22,49 @@ namespace {
 // How long a write waits for another running copy of the program to finish
 // its own; after that the write is given up like any other failed write.
 constexpr int kLockWaitMs = 5000;
+
+// Keeps other running copies of the program from writing the settings while
+// this one reads, changes and writes them, so that neither loses the keys
+// the other wrote: an exclusive lock on the settings folder. The kernel drops
+// it when the process ends, however it ends, so a copy that crashed or was
+// killed never holds up or loses a later write; and it needs no file of its
+// own, so a folder that takes no new file is written too (in place).
+class WriteLock {
+ public:
+  explicit WriteLock(const QByteArray& folder) {
+    fd_ = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // A folder that cannot be opened for reading, or a file system without
+    // locks, is written unlocked: a lost race with another copy costs less
+    // than never saving.
+    if (fd_ < 0) return;
+    struct timespec start {};
+    ::clock_gettime(CLOCK_MONOTONIC, &start);
+    struct timespec pause = {0, 1000000};
+    for (;;) {
+      if (::flock(fd_, LOCK_EX | LOCK_NB) == 0 || (errno != EWOULDBLOCK && errno != EINTR)) return;
+      struct timespec now {};
+      ::clock_gettime(CLOCK_MONOTONIC, &now);
+      if ((now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000 >= kLockWaitMs) {
+        heldElsewhere_ = true;
+        return;
+      }
+      ::nanosleep(&pause, nullptr);
+      if (pause.tv_nsec < 16000000) pause.tv_nsec *= 2;
+    }
+  }
+  ~WriteLock() {
+    if (fd_ >= 0) ::close(fd_);  // and with it the lock
+  }
+  WriteLock(const WriteLock&) = delete;
+  WriteLock& operator=(const WriteLock&) = delete;
+
+  // Whether another copy kept the lock all the time the write waited.
+  bool HeldElsewhere() const { return heldElsewhere_; }
+
+ private:
+  int fd_ = -1;
+  bool heldElsewhere_ = false;
+};
 
 // What tells that a file is still the one read: the same file (device and
 // inode), its size, and its modification and change times to the nanosecond.
@@ -68,11 +112,14 @@ FileIdentity IdentityNow(const QByteArray& path, bool& ok) {
   return {};
 }
 
-// Reads the whole file; false when it exists and cannot be read. A file that
-// changes while it is read is read again.
+// Reads the whole file; false when it exists and cannot be read. Only a
+// regular file is read: a pipe, a device or a folder at its place is opened
+// without waiting and counts as unreadable, so the store never blocks on it
+// and never writes over it. A file that changes while it is read is read
+// again.
 bool ReadFile(const QByteArray& path, FileIdentity& identity, QByteArray& bytes) {
   for (int attempt = 0; attempt < 3; ++attempt) {
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
       identity = {};
       bytes.clear();
@@ -134,12 +181,13 @@ void SaveSetting(const QString& appName, const QString& section, const QString& 
 // program goes on with the values it has.
 void SaveSettings(const QString& appName, const QString& section, const QList<SettingValue>& values) {
   const QString path = SettingsFileName(appName);
-  if (!QDir().mkpath(QFileInfo(path).absolutePath())) return;
+  const QString folder = QFileInfo(path).absolutePath();
+  if (!QDir().mkpath(folder)) return;
   // Another running copy of the program writes the same file: the file is
   // read, changed and written under this lock, so that the keys the other
   // copy wrote meanwhile are kept.
-  QLockFile lock(path + u".lock"_qs);
-  if (!lock.tryLock(kLockWaitMs)) return;
+  const WriteLock lock(QFile::encodeName(folder));
+  if (lock.HeldElsewhere()) return;
 
   std::lock_guard guard(FilesMutex());
   LoadedFile& file = Current(path);

@@ -8,7 +8,11 @@
 // written whole, several keys in one replacement; what the program does not
 // know of it stays. A damaged file is read as far as it is sound and healed by
 // the next write. A write that cannot be completed (a full disk) leaves the
-// file as it was and reports nothing.
+// file as it was and reports nothing. Running copies of the program write
+// one at a time, under a lock that the kernel drops when a copy ends, so a
+// crashed copy holds up nothing. Anything but a regular file at the file's
+// place (a pipe, a device, a folder) is neither read nor written: the store
+// answers the defaults.
 #pragma once
 
 #include <QList>

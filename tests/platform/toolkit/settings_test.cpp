@@ -8,10 +8,13 @@
 #include <QFile>
 #include <QSettings>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 #include "faults.h"
@@ -135,6 +138,146 @@ TEST_F(SettingsFaultsTest, AWriteKeepsTheFilesOwner) {
   EXPECT_EQ(st.st_uid, nobody);
   EXPECT_EQ(st.st_gid, nobody);
   EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
+// Runs `action` in a child process, which ends with the action's answer
+// (true: 0); -1 when the child did not end within `seconds` (it is killed
+// then), or the signal that ended it, negated and less 100.
+int InChild(const std::function<bool()>& action, int seconds = 60) {
+  const pid_t child = ::fork();
+  if (child < 0) return -2;
+  if (child == 0) ::_exit(action() ? 0 : 1);
+  for (int waited = 0; waited < seconds * 100; ++waited) {
+    int status = 0;
+    const pid_t done = ::waitpid(child, &status, WNOHANG);
+    if (done == child) return WIFEXITED(status) ? WEXITSTATUS(status) : -100 - WTERMSIG(status);
+    ::usleep(10000);
+  }
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  return -1;
+}
+
+// A settings write needs nothing beside the settings file: a lock file left
+// by a run that crashed while it wrote, just now, neither holds it up nor
+// drops it, and a folder that takes no new file holds a file the user may
+// write, which is written where it is. The keys already there stay.
+TEST_F(SettingsFaultsTest, AWriteLandsWhateverTheFolderHolds) {
+  WriteFile("[Settings]\nModelCode=603SH\n");
+  const QByteArray folder = QFile::encodeName(folder_);
+  const QByteArray file = QFile::encodeName(File());
+
+  QFile stale(File() + u".lock"_qs);  // empty, as a kill leaves it most often
+  ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+  stale.close();
+  SaveSetting(kApp, kSection, u"MainLeft"_qs, u"120"_qs);
+  EXPECT_TRUE(Read(File()).contains("MainLeft=120\n"));
+  ASSERT_TRUE(stale.remove());
+
+  // The folder is read-only to its owner; root, who may write anything,
+  // acts as the ordinary user who owns both.
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(::chown(folder.constData(), faults::OrdinaryUser::kNobody, faults::OrdinaryUser::kNobody), 0);
+    ASSERT_EQ(::chown(file.constData(), faults::OrdinaryUser::kNobody, faults::OrdinaryUser::kNobody), 0);
+  }
+  ASSERT_EQ(::chmod(file.constData(), 0644), 0);
+  ASSERT_EQ(::chmod(folder.constData(), 0555), 0);
+  {
+    faults::OrdinaryUser owner;
+    if (::access(file.constData(), W_OK) != 0) {
+      ::chmod(folder.constData(), 0755);
+      GTEST_SKIP() << "the test's folder cannot be reached as an ordinary user";
+    }
+    SaveSettings(kApp, kSection, {{u"MainTop"_qs, u"340"_qs}, {u"MainLeft"_qs, u"130"_qs}});
+  }
+  ASSERT_EQ(::chmod(folder.constData(), 0755), 0);
+  EXPECT_EQ(Read(File()).toStdString(), "[Settings]\nModelCode=603SH\nMainLeft=130\nMainTop=340\n");
+  EXPECT_EQ(faults::FolderEntries(folder_.toStdString()), std::vector<std::string>{(kApp + u".ini"_qs).toStdString()});
+}
+
+// A pipe, a device or a folder where the settings file should be is neither
+// waited on nor written over: the store answers the defaults at once.
+TEST_F(SettingsFaultsTest, WhatIsNoFileIsNeitherReadNorWritten) {
+  ASSERT_TRUE(QDir().mkpath(folder_));
+  const QByteArray file = QFile::encodeName(File());
+  const struct {
+    const char* what;
+    std::function<bool()> make;
+    mode_t type;
+  } cases[] = {
+      {"a pipe", [&] { return ::mkfifo(file.constData(), 0600) == 0; }, S_IFIFO},
+      {"a folder", [&] { return ::mkdir(file.constData(), 0700) == 0; }, S_IFDIR},
+      {"a device", [&] { return ::symlink("/dev/zero", file.constData()) == 0; }, S_IFCHR},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(c.make());
+    const int answer = InChild([] {
+      const bool defaults = GetSetting(kApp, kSection, u"MainLeft"_qs, u"default"_qs) == u"default";
+      SaveSetting(kApp, kSection, u"MainLeft"_qs, u"120"_qs);
+      return defaults && GetSetting(kApp, kSection, u"MainLeft"_qs).isEmpty();
+    });
+    EXPECT_EQ(answer, 0) << (answer == -1 ? "the store waited on it" : "it was read or written");
+    struct stat st {};
+    ASSERT_EQ(::stat(file.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & S_IFMT, c.type);
+    if (c.type == S_IFDIR) {
+      ASSERT_EQ(::rmdir(file.constData()), 0);
+    } else {
+      ASSERT_EQ(::unlink(file.constData()), 0);
+    }
+  }
+}
+
+// A write killed at any point before it is complete leaves the settings file
+// as it was and nothing beside it.
+TEST_F(SettingsFaultsTest, AKilledWriteLeavesNothingBehind) {
+  SaveSetting(kApp, kSection, u"ImagePath"_qs, u"/home/user/写真/"_qs);
+  const QByteArray old = Read(File());
+  for (const faults::Call call : {faults::Call::Write, faults::Call::FileSync}) {
+    SCOPED_TRACE(faults::Name(call));
+    for (int i = 0; i < 3; ++i) {
+      const int answer = InChild([&] {
+        faults::Injection kill(call, folder_.toStdString(), faults::kKillProcess);
+        SaveSetting(kApp, kSection, u"ImagePath"_qs, QString(100000, u'x'));
+        return true;
+      });
+      EXPECT_EQ(answer, -100 - SIGKILL);
+    }
+    EXPECT_EQ(Read(File()), old);
+    EXPECT_EQ(faults::FolderEntries(folder_.toStdString()),
+              std::vector<std::string>{(kApp + u".ini"_qs).toStdString()});
+  }
+}
+
+// Running copies of the program that write at the same moment keep each
+// other's keys: each reads, changes and writes the file in turn.
+TEST_F(SettingsFaultsTest, CopiesWritingAtOnceKeepEachOthersKeys) {
+  constexpr int kCopies = 4;
+  constexpr int kKeys = 30;
+  std::vector<pid_t> children;
+  for (int copy = 0; copy < kCopies; ++copy) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int k = 0; k < kKeys; ++k) SaveSetting(kApp, kSection, u"Copy%1Key%2"_qs.arg(copy).arg(k), u"v"_qs);
+      ::_exit(0);
+    }
+    children.push_back(child);
+  }
+  for (const pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  const QByteArray text = Read(File());
+  for (int copy = 0; copy < kCopies; ++copy) {
+    for (int k = 0; k < kKeys; ++k) {
+      EXPECT_TRUE(text.contains("Copy" + QByteArray::number(copy) + "Key" + QByteArray::number(k) + "=v\n"))
+          << "copy " << copy << " lost key " << k;
+    }
+  }
 }
 
 // Each write is read back at once, also when the file keeps its size; what

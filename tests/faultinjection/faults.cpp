@@ -253,7 +253,14 @@ OrdinaryUser::~OrdinaryUser() {
   if (!in) return ::testing::AssertionFailure() << path << " cannot be read";
   const std::string got{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   if (got == bytes) return ::testing::AssertionSuccess();
-  const auto head = [](const std::string& s) { return "\"" + s.substr(0, 24) + (s.size() > 24 ? "...\"" : "\""); };
+  // Built by appending: a chain of + here makes GCC's optimiser warn of
+  // overlapping copies that cannot happen.
+  const auto head = [](const std::string& s) {
+    std::string quoted = "\"";
+    quoted.append(s, 0, 24);
+    quoted += s.size() > 24 ? "...\"" : "\"";
+    return quoted;
+  };
   return ::testing::AssertionFailure() << path << " holds " << got.size() << " bytes " << head(got) << ", not the "
                                        << bytes.size() << " bytes " << head(bytes) << " expected";
 }

@@ -50,6 +50,16 @@ std::string Repeat(const std::string& s, int n) {
   return out;
 }
 
+// `before`, then `n` times `s`, then `after`, built by appending: written as
+// "A" + Repeat(...) + "B" it makes GCC's optimiser warn of overlapping copies
+// that cannot happen.
+std::string Surround(const char* before, const std::string& s, int n, const char* after = "") {
+  std::string out = before;
+  out += Repeat(s, n);
+  out += after;
+  return out;
+}
+
 struct SplitCase {
   const char* why;
   std::string text;
@@ -64,7 +74,7 @@ TEST(Segmentation, FollowsTheLookAheadRules) {
       {"seven digits then a letter split off", "1234567A", 1, "N7 A1"},
       {"eight digits needed from version 10", "1234567A", 10, "A8"},
       {"short digit run before the alphanumeric run takes the whole run",
-       "12A" + Repeat("9", 14), 1, "A17"},
+       Surround("12A", "9", 14), 1, "A17"},
       {"three digits before lower case start a byte segment", "123a", 1, "B4"},
       {"four digits before lower case are numeric", "1234a", 1, "N4 B1"},
       {"six alphanumerics before lower case are their own segment", "ABCDEFa", 1, "A6 B1"},
@@ -75,13 +85,13 @@ TEST(Segmentation, FollowsTheLookAheadRules) {
       {"four trailing digits split off", "ab1234", 1, "B2 N4"},
       {"three trailing digits stay bytes", "ab123", 1, "B5"},
       {"five trailing digits needed from version 27", "ab1234", 27, "B6"},
-      {"eleven alphanumerics inside bytes end the byte segment", "ab" + Repeat("X", 11) + "cd", 1,
+      {"eleven alphanumerics inside bytes end the byte segment", Surround("ab", "X", 11, "cd"), 1,
        "B2 A11 B2"},
-      {"ten do not", "ab" + Repeat("X", 10) + "cd", 1, "B14"},
+      {"ten do not", Surround("ab", "X", 10, "cd"), 1, "B14"},
       {"six trailing alphanumerics split off", "abXYZXYZ", 1, "B2 A6"},
       {"five trailing alphanumerics stay bytes", "abXYZXY", 1, "B7"},
-      {"fourteen digits end an alphanumeric segment", "A" + Repeat("5", 14) + "B", 1, "A1 N14 A1"},
-      {"thirteen digits do not", "A" + Repeat("5", 13) + "B", 1, "A15"},
+      {"fourteen digits end an alphanumeric segment", Surround("A", "5", 14, "B"), 1, "A1 N14 A1"},
+      {"thirteen digits do not", Surround("A", "5", 13, "B"), 1, "A15"},
       {"short digit tail at the end stays alphanumeric", "AB123456", 1, "A8"},
       {"long digit tail at the end is numeric", "AB1234567", 1, "A2 N7"},
       {"long digit tail before bytes is numeric", "AB1234567x", 1, "A2 N7 B1"},

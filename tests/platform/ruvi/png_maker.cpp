@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <array>
 #include <cstdio>
 #include <csetjmp>
 #include <stdexcept>
@@ -90,9 +91,12 @@ std::vector<std::uint8_t> MakePng(const PngSpec& shape) {
   }
   if (shape.transparency) {
     if (shape.colorType == PNG_COLOR_TYPE_PALETTE) {
-      std::vector<png_byte> alpha(std::min(paletteSize, 5));
-      for (std::size_t i = 0; i < alpha.size(); ++i) alpha[i] = static_cast<png_byte>(i * 60);
-      png_set_tRNS(png, info, alpha.data(), static_cast<int>(alpha.size()), nullptr);
+      // A fixed-size array: sized at run time, GCC's optimiser cannot see
+      // that the loop stays inside it and warns.
+      std::array<png_byte, 5> alpha{};
+      const int count = std::min<int>(paletteSize, static_cast<int>(alpha.size()));
+      for (int i = 0; i < count; ++i) alpha[static_cast<std::size_t>(i)] = static_cast<png_byte>(i * 60);
+      png_set_tRNS(png, info, alpha.data(), count, nullptr);
     } else if (shape.colorType == PNG_COLOR_TYPE_GRAY) {
       png_color_16 c{};
       c.gray = static_cast<png_uint_16>(key[0]);

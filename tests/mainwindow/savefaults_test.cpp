@@ -8,8 +8,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QPushButton>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "faults.h"
@@ -151,6 +154,50 @@ TEST_F(SaveFaultsTest, SaveAsKeepsAnotherUsersFileWithItsSecondName) {
   const QByteArray saved = Read(path);
   EXPECT_TRUE(saved.contains("BEGIN:VCARD"));
   EXPECT_EQ(Read(second), saved);
+}
+
+// Root saving over a phonebook whose ACL shuts out the file's group, with an
+// attribute of the user's: both stay as they were, byte for byte (as the
+// system's own tools print them), and a member of the group still may not
+// read the file.
+TEST_F(SaveFaultsTest, SaveAsKeepsTheFilesAclAndAttributes) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can save over another group's file and read as its member";
+  frmMain& w = LoadedWindow();
+  FillEntries(w, 3);
+  const QString path = TempPath(u"shared.vcf"_qs);
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write("the old phonebook\r\n"), 19);
+  }
+  const QByteArray native = QFile::encodeName(path);
+  const unsigned nobody = faults::OrdinaryUser::kNobody;
+  ASSERT_EQ(::chown(native.constData(), 0, nobody), 0);
+  if (QProcess::execute(u"setfacl"_qs, {u"--set"_qs, u"u::rw,u:1234:rw,g::-,m::rw,o::-"_qs, path}) != 0) {
+    GTEST_SKIP() << "this file system keeps no ACLs";
+  }
+  ASSERT_EQ(::setxattr(native.constData(), "user.note", "mine", 4, 0), 0);
+  const auto tool = [&](const QString& program, QStringList arguments) {
+    QProcess p;
+    p.start(program, arguments << path);
+    p.waitForFinished(30000);
+    return p.exitCode() == 0 ? p.readAllStandardOutput() : QByteArray("<failed>");
+  };
+  const QStringList getfacl = {u"-n"_qs, u"--absolute-names"_qs};
+  const QStringList getfattr = {u"-d"_qs, u"-m"_qs, u"-"_qs, u"-e"_qs, u"hex"_qs, u"--absolute-names"_qs};
+  const QByteArray acl = tool(u"getfacl"_qs, getfacl);
+  const QByteArray attributes = tool(u"getfattr"_qs, getfattr);
+  ASSERT_TRUE(acl.contains("group::---")) << acl.constData();
+
+  AnswerRestOfSave(path, true);
+  w.mnuStore_Click();
+  EXPECT_EQ(w.SaveDone, u"1");
+  EXPECT_EQ(ui->Messages().size(), 1u) << "only the overwrite question";
+  EXPECT_TRUE(Read(path).contains("BEGIN:VCARD"));
+  EXPECT_EQ(tool(u"getfacl"_qs, getfacl), acl);
+  EXPECT_EQ(tool(u"getfattr"_qs, getfattr), attributes);
+  faults::OrdinaryUser member;  // of the file's group
+  EXPECT_LT(::open(native.constData(), O_RDONLY | O_CLOEXEC), 0) << "the group may read the phonebook now";
 }
 
 // An ordinary user saves over a file they may write in a folder that takes no

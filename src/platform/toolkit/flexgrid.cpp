@@ -192,9 +192,39 @@ class FlexGridDelegate final : public QStyledItemDelegate {
   FlexGrid* grid_;
 };
 
+// ---- Header: the fixed column's header cell ------------------------------------
+
+// While the grid is scrolled sideways, column 0's header cell is drawn a second
+// time at the left edge, over the cells scrolled under it, by the header's own
+// drawing of a section, so that it looks exactly as it does unscrolled.
+class FlexGridHeader final : public QHeaderView {
+ public:
+  explicit FlexGridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+  // How wide the fixed column is drawn at the left edge: 0 while the grid is
+  // not scrolled sideways (column 0 is then where it always is) or while
+  // column 0 has no width.
+  int FixedWidth() const {
+    if (offset() <= 0 || count() == 0 || isSectionHidden(0)) return 0;
+    return sectionSize(0);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    QHeaderView::paintEvent(e);
+    const int fixed = FixedWidth();
+    if (fixed <= 0) return;
+    QPainter painter(viewport());
+    const QRect cell(0, 0, fixed, viewport()->height());
+    painter.setClipRect(cell);
+    paintSection(&painter, cell, 0);
+  }
+};
+
 // ---- FlexGrid ------------------------------------------------------------------
 
 FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), model_(new FlexGridModel(this)) {
+  setHorizontalHeader(new FlexGridHeader(this));
   setModel(model_);
   setItemDelegate(new FlexGridDelegate(this));
   setSelectionMode(QAbstractItemView::NoSelection);
@@ -486,6 +516,8 @@ int FlexGrid::RowAtY(int y) const {
   return r < 0 ? -1 : r + 1;
 }
 
+int FlexGrid::FixedWidth() const { return static_cast<const FlexGridHeader*>(horizontalHeader())->FixedWidth(); }
+
 void FlexGrid::UpdateMouseCell(const QPoint& p) {
   // Below the last row or right of the last column there is no cell: -1.
   mouseRow_ = RowAtY(p.y());
@@ -641,4 +673,68 @@ bool FlexGrid::eventFilter(QObject* watched, QEvent* e) {
     }
   }
   return QTableView::eventFilter(watched, e);
+}
+
+// ---- The fixed column while scrolled sideways --------------------------------
+
+QRect FlexGrid::visualRect(const QModelIndex& index) const {
+  const QRect r = QTableView::visualRect(index);
+  if (index.column() != 0 || FixedWidth() <= 0) return r;
+  return r.translated(horizontalOffset(), 0);
+}
+
+QModelIndex FlexGrid::indexAt(const QPoint& p) const {
+  if (p.x() < 0 || p.x() >= FixedWidth()) return QTableView::indexAt(p);
+  const int r = rowAt(p.y());
+  return r < 0 ? QModelIndex() : model_->index(r, 0);
+}
+
+void FlexGrid::scrollContentsBy(int dx, int dy) {
+  QTableView::scrollContentsBy(dx, dy);
+  // Scrolling sideways moves what is already drawn, the fixed column with the
+  // rest; it has to be drawn again at the left edge.
+  if (dx != 0) {
+    viewport()->update();
+    horizontalHeader()->viewport()->update();
+  }
+}
+
+void FlexGrid::paintEvent(QPaintEvent* e) {
+  QTableView::paintEvent(e);
+  const int fixed = FixedWidth();
+  if (fixed > 0) PaintFixedColumn(fixed);
+}
+
+// Draws column 0 again at the left edge, over the cells scrolled under it, the
+// way the view draws it unscrolled: each cell by the delegate, then its grid lines.
+void FlexGrid::PaintFixedColumn(int width) {
+  const int rows = model_->rowCount();
+  const int first = rowAt(0);
+  if (first < 0) return;
+  int last = rowAt(viewport()->height() - 1);
+  if (last < 0) last = rows - 1;
+
+  QPainter painter(viewport());
+  painter.setClipRect(0, 0, width, viewport()->height());
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  const int gridSize = showGrid() ? 1 : 0;
+  for (int r = first; r <= last; ++r) {
+    const QModelIndex index = model_->index(r, 0);
+    QStyleOptionViewItem cell = option;
+    cell.rect = QRect(0, rowViewportPosition(r), width - gridSize, rowHeight(r) - gridSize);
+    // The view draws an enabled cell in the normal colours, active window or not.
+    if (cell.state & QStyle::State_Enabled) cell.palette.setCurrentColorGroup(QPalette::Normal);
+    itemDelegateForIndex(index)->paint(&painter, cell, index);
+  }
+  if (!showGrid()) return;
+  const QColor gridColor =
+      QColor::fromRgba(static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+  painter.setPen(QPen(gridColor, 1, gridStyle()));
+  const int bottom = rowViewportPosition(last) + rowHeight(last) - 1;
+  for (int r = first; r <= last; ++r) {
+    const int y = rowViewportPosition(r) + rowHeight(r) - 1;
+    painter.drawLine(0, y, width - 1, y);
+  }
+  painter.drawLine(width - 1, 0, width - 1, bottom);
 }

@@ -3,10 +3,13 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QMimeData>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
+#include <QWheelEvent>
+#include <functional>
 
 #include "drawntext.h"
 #include "flexgrid.h"
@@ -267,6 +270,121 @@ TEST_F(FlexGridTest, DroppedFilesArriveAsLocalPaths) {
   grid.DropData(&text);
   ASSERT_EQ(drop.count(), 2);
   EXPECT_TRUE(drop[1][0].toStringList().isEmpty());
+}
+
+// ---- The fixed column on a grid narrower than its columns ----
+
+class FixedColumnTest : public FlexGridTest {
+ protected:
+  void SetUp() override {
+    FlexGridTest::SetUp();
+    grid.resize(320, 300);
+    grid.SetTextMatrix(0, 0, u"No"_qs);
+    grid.SetColWidth(0, 600);
+    for (int c = 1; c < grid.Cols(); ++c) grid.SetColWidth(c, 3000);
+    for (int r = 1; r < grid.Rows(); r += 3) grid.SetTextMatrix(r, 0, u"*"_qs);
+    Settle();
+    ASSERT_GT(bar()->maximum(), grid.columnWidth(0)) << "the grid scrolls sideways past column 0";
+  }
+
+  QScrollBar* bar() { return grid.horizontalScrollBar(); }
+  // How far the grid is scrolled sideways, in pixels.
+  int Offset() { return grid.horizontalHeader()->offset(); }
+
+  // Lets the grid draw what changed, as the event loop does; a grab of the
+  // screen then shows what the user sees, scrolled pixels included.
+  static void Settle() {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  }
+
+  void ScrollSideways(int to) {
+    bar()->setValue(to);
+    Settle();
+  }
+
+  // Column 0 as the screen shows it at the left edge, its header cell included.
+  QImage FixedColumnPixels() {
+    const QPoint topLeft = grid.horizontalHeader()->mapTo(&grid, QPoint(0, 0));
+    const int height = grid.horizontalHeader()->height() + grid.viewport()->height();
+    return grid.screen()
+        ->grabWindow(grid.winId(), topLeft.x(), topLeft.y(), grid.columnWidth(0), height)
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+  }
+
+  // Column 0's cell of a data row, in the image FixedColumnPixels takes.
+  QRect FixedCell(int row) {
+    return QRect(0, grid.horizontalHeader()->height() + grid.rowViewportPosition(row - 1), grid.columnWidth(0) - 1,
+                 grid.rowHeight(row - 1) - 1);
+  }
+};
+
+TEST_F(FixedColumnTest, StaysInPlaceWhereverTheGridIsScrolledSideways) {
+  const QImage before = FixedColumnPixels();
+  ASSERT_EQ(before.width(), grid.columnWidth(0));
+  EXPECT_FALSE(before.copy(FixedCell(1)) == before.copy(FixedCell(2))) << "row 1 shows its mark, row 2 none";
+  const int w0 = grid.columnWidth(0);
+  for (int to : {1, w0 / 2, w0 + 3, bar()->maximum(), bar()->maximum() / 2, 0}) {
+    SCOPED_TRACE(to);
+    ScrollSideways(to);
+    EXPECT_EQ(Offset(), to);
+    EXPECT_TRUE(FixedColumnPixels() == before);
+  }
+}
+
+// Whatever changes while the grid is scrolled fully right, column 0 at the
+// left edge shows what it shows once the grid is scrolled back.
+TEST_F(FixedColumnTest, FollowsChangesMadeWhileScrolled) {
+  const struct {
+    const char* change;
+    std::function<void()> make;
+  } changes[] = {
+      {"a mark set", [&] { grid.SetTextMatrix(2, 0, u"*"_qs); }},
+      {"its header text", [&] { grid.SetTextMatrix(0, 0, u"▲ No"_qs); }},
+      {"its width", [&] { grid.SetColWidth(0, 900); }},
+      {"the font", [&] {
+         QFont f = grid.font();
+         f.setPointSize(f.pointSize() + 6);
+         grid.SetGridFont(f);
+       }},
+      {"a row added with redraw off", [&] {
+         grid.SetRedraw(false);
+         grid.AddItem(u"+\tadded"_qs, 1);
+         grid.SetRedraw(true);
+       }},
+      {"a row removed", [&] { grid.RemoveItem(1); }},
+      {"the selection moved", [&] {
+         grid.SetRow(2);
+         grid.SetRowSel(5);
+       }},
+      {"the grid scrolled down", [&] { grid.SetTopRow(6); }},
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.change);
+    ScrollSideways(bar()->maximum());
+    c.make();
+    Settle();
+    ASSERT_GT(Offset(), grid.columnWidth(0));
+    const QImage scrolled = FixedColumnPixels();
+    const int top = grid.TopRow();
+    ScrollSideways(0);
+    EXPECT_EQ(grid.TopRow(), top);
+    EXPECT_TRUE(scrolled == FixedColumnPixels());
+  }
+}
+
+// A wheel turned over the fixed column scrolls the rows of the whole grid.
+TEST_F(FixedColumnTest, TheWheelOverItScrollsTheRows) {
+  ScrollSideways(bar()->maximum());
+  const QPoint at(grid.columnWidth(0) / 2, grid.viewport()->height() / 2);
+  QWheelEvent wheel(at, grid.viewport()->mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(grid.viewport(), &wheel);
+  Settle();
+  ASSERT_GT(grid.TopRow(), 1);
+  const QImage scrolled = FixedColumnPixels();
+  ScrollSideways(0);
+  EXPECT_TRUE(scrolled == FixedColumnPixels());
 }
 
 }  // namespace

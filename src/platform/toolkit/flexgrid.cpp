@@ -13,6 +13,7 @@
 #include <QStyledItemDelegate>
 #include <QUrl>
 #include <algorithm>
+#include <cstdlib>
 
 #include "drawntext.h"
 #include "nativepath.h"
@@ -518,10 +519,14 @@ int FlexGrid::RowAtY(int y) const {
 
 int FlexGrid::FixedWidth() const { return static_cast<const FlexGridHeader*>(horizontalHeader())->FixedWidth(); }
 
+// The column under x in the viewport or the header: while the grid is scrolled
+// sideways, column 0 is at the left edge, over the columns scrolled under it.
+int FlexGrid::ColumnAtX(int x) const { return x >= 0 && x < FixedWidth() ? 0 : columnAt(x); }
+
 void FlexGrid::UpdateMouseCell(const QPoint& p) {
   // Below the last row or right of the last column there is no cell: -1.
   mouseRow_ = RowAtY(p.y());
-  mouseCol_ = columnAt(p.x());
+  mouseCol_ = ColumnAtX(p.x());
 }
 
 void FlexGrid::mousePressEvent(QMouseEvent* e) {
@@ -531,7 +536,7 @@ void FlexGrid::mousePressEvent(QMouseEvent* e) {
   const int shift = ShiftStateOf(e->modifiers());
   if (e->button() == Qt::LeftButton) {
     const int r = RowAtY(p.y());
-    const int c = columnAt(p.x());
+    const int c = ColumnAtX(p.x());
     if (r >= 1) {
       if (shift & 1) {
         rowSel_ = r;
@@ -555,7 +560,7 @@ void FlexGrid::mouseMoveEvent(QMouseEvent* e) {
   if (r < 0) r = p.y() < 0 ? std::max(1, TopRow() - 1) : Rows() - 1;
   if (r != rowSel_) {
     rowSel_ = r;
-    scrollTo(model_->index(r - 1, std::max(0, columnAt(p.x()))));
+    scrollTo(model_->index(r - 1, std::max(0, ColumnAtX(p.x()))));
     SelectionChanged();
   }
 }
@@ -650,12 +655,12 @@ bool FlexGrid::eventFilter(QObject* watched, QEvent* e) {
       auto* me = static_cast<QMouseEvent*>(e);
       const QPoint p = me->position().toPoint();
       QHeaderView* h = horizontalHeader();
-      const int c = h->logicalIndexAt(p);
+      const int c = ColumnAtX(p.x());
       // The header row; right of the last column there is no column: -1.
       mouseRow_ = 0;
       mouseCol_ = c;
       // A press on a column border starts a resize; it is not a click on the header.
-      const bool onBorder = h->logicalIndexAt(p.x() - 4) != h->logicalIndexAt(p.x() + 4);
+      const bool onBorder = ColumnAtX(p.x() - 4) != ColumnAtX(p.x() + 4);
       const QPoint g = h->viewport()->mapTo(this, p);
       const int button = ButtonOf(me->button());
       const int shift = ShiftStateOf(me->modifiers());
@@ -671,8 +676,65 @@ bool FlexGrid::eventFilter(QObject* watched, QEvent* e) {
         emit MouseUp(button, shift, PixelsToTwips(g.x()), PixelsToTwips(g.y()));
       }
     }
+    switch (e->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+      case QEvent::MouseButtonRelease:
+        if (FixedColumnHeaderEvent(static_cast<QMouseEvent*>(e))) return true;
+        break;
+      default: break;
+    }
   }
   return QTableView::eventFilter(watched, e);
+}
+
+// While the grid is scrolled sideways the header keeps its sections where the
+// scrolling put them, under the fixed column drawn at the left edge: left to
+// itself it would resize a column hidden there, and could not find column 0's
+// right border. What the pointer does over the fixed column is handled here
+// instead, as the header does it unscrolled: its right border resizes column 0
+// (a double click sizes it to its contents), the rest of it does nothing in the
+// header. Returns whether the event was handled.
+bool FlexGrid::FixedColumnHeaderEvent(QMouseEvent* e) {
+  QHeaderView* h = horizontalHeader();
+  const int x = e->position().toPoint().x();
+  const int fixed = FixedWidth();
+  const int grip = h->style()->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, h);
+  const bool overFixed = fixed > 0 && x >= 0 && x < fixed + grip;
+  const bool onBorder = overFixed && std::abs(x - fixed) < grip;
+  switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+      if (!overFixed || fixedHeaderPressed_) return fixedHeaderPressed_;
+      fixedHeaderPressed_ = true;
+      if (e->button() == Qt::LeftButton && onBorder) {
+        if (e->type() == QEvent::MouseButtonDblClick) {
+          resizeColumnToContents(0);
+        } else {
+          resizingFixed_ = true;
+          resizeFromX_ = x;
+          resizeFromWidth_ = fixed;
+        }
+      }
+      return true;
+    case QEvent::MouseMove:
+      if (resizingFixed_) {
+        h->resizeSection(0, std::max(h->minimumSectionSize(), resizeFromWidth_ + x - resizeFromX_));
+        return true;
+      }
+      if (fixedHeaderPressed_) return true;
+      if (!overFixed || e->buttons() != Qt::NoButton) return false;
+      if (onBorder) h->setCursor(Qt::SplitHCursor);
+      else h->unsetCursor();
+      return true;
+    case QEvent::MouseButtonRelease:
+      if (!fixedHeaderPressed_) return false;
+      if (e->buttons() == Qt::NoButton) fixedHeaderPressed_ = resizingFixed_ = false;
+      return true;
+    default:
+      return false;
+  }
 }
 
 // ---- The fixed column while scrolled sideways --------------------------------

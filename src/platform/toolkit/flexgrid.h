@@ -134,7 +134,9 @@ class FlexGrid : public QTableView {
   void SelectionChanged();
   int RowAtY(int y) const;
   int FixedWidth() const;
+  int ColumnAtX(int x) const;
   void PaintFixedColumn(int width);
+  bool FixedColumnHeaderEvent(QMouseEvent* e);
   void UpdateMouseCell(const QPoint& viewportPos);
   void MoveCurrentByKey(int newRow, bool extend);
   bool InBlock(int row) const;
@@ -149,6 +151,12 @@ class FlexGrid : public QTableView {
   bool dragging_ = false;
   bool highlightAlways_ = false;
   bool headerPressed_ = false;
+  // A press on the header over the fixed column while the grid is scrolled
+  // sideways, and whether it drags the fixed column's right border.
+  bool fixedHeaderPressed_ = false;
+  bool resizingFixed_ = false;
+  int resizeFromX_ = 0;
+  int resizeFromWidth_ = 0;
 };
 
 // The key code of a key event as the forms compare it (Delete is 46, letters

@@ -14,6 +14,7 @@
 #include "drawntext.h"
 #include "flexgrid.h"
 #include "runtime_error.h"
+#include "twips.h"
 
 namespace {
 
@@ -317,6 +318,13 @@ class FixedColumnTest : public FlexGridTest {
     return QRect(0, grid.horizontalHeader()->height() + grid.rowViewportPosition(row - 1), grid.columnWidth(0) - 1,
                  grid.rowHeight(row - 1) - 1);
   }
+
+  // Where a click on a cell of column 0 lands while the grid is scrolled: at
+  // the left edge, in the grid's own coordinates (the grid is the window).
+  QPoint FixedCellPoint(int row) {
+    const int y = grid.rowViewportPosition(row - 1) + grid.rowHeight(row - 1) / 2;
+    return grid.viewport()->mapTo(&grid, QPoint(grid.columnWidth(0) / 2, y));
+  }
 };
 
 TEST_F(FixedColumnTest, StaysInPlaceWhereverTheGridIsScrolledSideways) {
@@ -385,6 +393,123 @@ TEST_F(FixedColumnTest, TheWheelOverItScrollsTheRows) {
   const QImage scrolled = FixedColumnPixels();
   ScrollSideways(0);
   EXPECT_TRUE(scrolled == FixedColumnPixels());
+}
+
+// Clicks through the window, as the pointer gives them: on the fixed column
+// while the grid is scrolled they are clicks on column 0.
+TEST_F(FixedColumnTest, ClicksOnItWhileScrolledAreOnColumn0) {
+  ScrollSideways(bar()->maximum());
+  const int offset = Offset();
+  QWindow* win = grid.windowHandle();
+  QSignalSpy down(&grid, &FlexGrid::MouseDown);
+  QSignalSpy dbl(&grid, &FlexGrid::DblClick);
+
+  QTest::mouseClick(win, Qt::LeftButton, {}, FixedCellPoint(5));
+  EXPECT_EQ(grid.Row(), 5);
+  EXPECT_EQ(grid.RowSel(), 5);
+  EXPECT_EQ(grid.Col(), 0);
+  EXPECT_EQ(grid.MouseRow(), 5);
+  EXPECT_EQ(grid.MouseCol(), 0);
+  ASSERT_EQ(down.count(), 1);
+  EXPECT_EQ(down[0][2].toDouble(), PixelsToTwips(FixedCellPoint(5).x())) << "twips from the grid's left edge";
+  EXPECT_EQ(down[0][3].toDouble(), PixelsToTwips(FixedCellPoint(5).y()));
+  // The view's own hit test and cell rectangles agree with where it is drawn.
+  const QModelIndex cell = grid.model()->index(4, 0);
+  const QPoint inViewport = grid.viewport()->mapFrom(&grid, FixedCellPoint(5));
+  EXPECT_EQ(grid.indexAt(inViewport), cell);
+  EXPECT_TRUE(grid.visualRect(cell).contains(inViewport));
+
+  QTest::mouseClick(win, Qt::LeftButton, Qt::ShiftModifier, FixedCellPoint(8));
+  EXPECT_EQ(grid.Row(), 5);
+  EXPECT_EQ(grid.RowSel(), 8);
+
+  QTest::mouseClick(win, Qt::RightButton, {}, FixedCellPoint(3));
+  EXPECT_EQ(grid.SelFirst(), 5) << "a right click leaves the selection";
+  EXPECT_EQ(grid.SelLast(), 8);
+  EXPECT_EQ(grid.MouseRow(), 3);
+  EXPECT_EQ(grid.MouseCol(), 0);
+
+  QTest::mouseDClick(win, Qt::LeftButton, {}, FixedCellPoint(4));
+  EXPECT_EQ(dbl.count(), 1);
+  EXPECT_EQ(grid.Row(), 4);
+  EXPECT_EQ(grid.RowSel(), 4);
+
+  // Just right of it: the column scrolled there.
+  const QPoint right = FixedCellPoint(6) + QPoint(grid.columnWidth(0) / 2 + 3, 0);
+  QTest::mouseClick(win, Qt::LeftButton, {}, right);
+  EXPECT_EQ(grid.MouseCol(), grid.columnAt(grid.viewport()->mapFrom(&grid, right).x()));
+  EXPECT_GT(grid.MouseCol(), 0);
+  EXPECT_EQ(grid.Row(), 6);
+
+  // Its header cell.
+  QHeaderView* h = grid.horizontalHeader();
+  const QPoint head = h->viewport()->mapTo(&grid, QPoint(grid.columnWidth(0) / 2, h->height() / 2));
+  QTest::mouseClick(win, Qt::RightButton, {}, head);
+  EXPECT_EQ(grid.MouseRow(), 0);
+  EXPECT_EQ(grid.MouseCol(), 0);
+  EXPECT_EQ(grid.Row(), 6) << "a header click selects nothing";
+  EXPECT_EQ(Offset(), offset) << "no click scrolled the grid sideways";
+
+  // A hidden fixed column leaves the left edge to the columns scrolled there.
+  grid.SetColWidth(0, 0);
+  Settle();
+  QTest::mouseClick(win, Qt::LeftButton, {}, grid.viewport()->mapTo(&grid, QPoint(2, FixedCellPoint(2).y())));
+  EXPECT_EQ(grid.MouseCol(), grid.columnAt(2));
+  EXPECT_GT(grid.MouseCol(), 0);
+}
+
+// Dragging the fixed column's right border on the header while the grid is
+// scrolled resizes column 0; a press inside it resizes nothing, even where a
+// column scrolled under it has its border.
+TEST_F(FixedColumnTest, ItsBorderIsDraggedOnTheHeaderWhileScrolled) {
+  const int w0 = grid.columnWidth(0);
+  ScrollSideways(grid.horizontalHeader()->sectionPosition(2) - w0 / 2);  // column 1's border under column 0
+  ASSERT_EQ(grid.columnAt(w0 / 2 + 1), 2);
+  ASSERT_EQ(grid.columnAt(w0 / 2 - 1), 1);
+  std::vector<double> widths;
+  for (int c = 0; c < grid.Cols(); ++c) widths.push_back(grid.ColWidth(c));
+  QWindow* win = grid.windowHandle();
+  QHeaderView* h = grid.horizontalHeader();
+  const auto headerAt = [&](int x) { return h->viewport()->mapTo(&grid, QPoint(x, h->height() / 2)); };
+  const auto drag = [&](int from, int to) {
+    QTest::mousePress(win, Qt::LeftButton, {}, headerAt(from));
+    QTest::mouseMove(win, headerAt((from + to) / 2));
+    QTest::mouseMove(win, headerAt(to));
+    QTest::mouseRelease(win, Qt::LeftButton, {}, headerAt(to));
+  };
+
+  // The pointer shows where the border is.
+  QTest::mouseMove(win, headerAt(w0));
+  EXPECT_EQ(h->cursor().shape(), Qt::SplitHCursor);
+  QTest::mouseMove(win, headerAt(w0 / 2));
+  EXPECT_NE(h->cursor().shape(), Qt::SplitHCursor) << "not over column 1's border hidden under it";
+
+  QSignalSpy down(&grid, &FlexGrid::MouseDown);
+  drag(w0 / 2, w0 / 2 + 30);
+  for (int c = 0; c < grid.Cols(); ++c) EXPECT_EQ(grid.ColWidth(c), widths[c]) << c;
+  EXPECT_EQ(down.count(), 1) << "a press inside it is a press on the header";
+
+  drag(w0, w0 + 30);
+  EXPECT_EQ(down.count(), 1) << "a press on its border is none";
+  EXPECT_EQ(grid.columnWidth(0), w0 + 30);
+  EXPECT_EQ(grid.ColWidth(0), PixelsToTwips(w0 + 30)) << "the dragged width is kept in twips";
+  for (int c = 1; c < grid.Cols(); ++c) EXPECT_EQ(grid.ColWidth(c), widths[c]) << c;
+  EXPECT_GT(Offset(), 0);
+  drag(w0 + 30, w0 + 10);
+  EXPECT_EQ(grid.columnWidth(0), w0 + 10);
+
+  // A double click on the border sizes column 0 to its contents, as it does unscrolled.
+  const int scrolledBy = Offset();
+  grid.SetColWidth(0, 3000);
+  ScrollSideways(0);
+  QTest::mouseDClick(win, Qt::LeftButton, {}, headerAt(grid.columnWidth(0)));
+  const int fitted = grid.columnWidth(0);
+  ASSERT_LT(fitted, TwipsToPixels(3000));
+  grid.SetColWidth(0, 3000);
+  ScrollSideways(scrolledBy);
+  ASSERT_GT(Offset(), 0);
+  QTest::mouseDClick(win, Qt::LeftButton, {}, headerAt(grid.columnWidth(0)));
+  EXPECT_EQ(grid.columnWidth(0), fitted);
 }
 
 }  // namespace

@@ -751,6 +751,21 @@ QModelIndex FlexGrid::indexAt(const QPoint& p) const {
   return r < 0 ? QModelIndex() : model_->index(r, 0);
 }
 
+void FlexGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
+  QScrollBar* bar = horizontalScrollBar();
+  const int before = bar->value();
+  QTableView::scrollTo(index, hint);
+  if (!index.isValid() || isColumnHidden(0) || columnWidth(0) <= 0) return;
+  if (index.column() == 0) {
+    // The fixed column is always in view: it never scrolls the grid sideways.
+    bar->setValue(before);
+    return;
+  }
+  // A cell brought into view must not end up under the fixed column.
+  const int hidden = FixedWidth() - columnViewportPosition(index.column());
+  if (hidden > 0) bar->setValue(bar->value() - hidden);
+}
+
 void FlexGrid::scrollContentsBy(int dx, int dy) {
   QTableView::scrollContentsBy(dx, dy);
   // Scrolling sideways moves what is already drawn, the fixed column with the

@@ -94,9 +94,10 @@ class FlexGrid : public QTableView {
   int MouseCol() const { return mouseCol_; }
 
   // While the grid is scrolled sideways column 0 is where it is drawn, at the
-  // left edge.
+  // left edge; a cell brought into view is kept clear of it.
   QRect visualRect(const QModelIndex& index) const override;
   QModelIndex indexAt(const QPoint& p) const override;
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
  signals:
   void DblClick();

@@ -512,4 +512,24 @@ TEST_F(FixedColumnTest, ItsBorderIsDraggedOnTheHeaderWhileScrolled) {
   EXPECT_EQ(grid.columnWidth(0), fitted);
 }
 
+// A cell brought into view by the keyboard is not left under the fixed
+// column; moving on column 0 itself does not scroll the grid sideways.
+TEST_F(FixedColumnTest, KeyMovesKeepTheCellClearOfIt) {
+  const int w0 = grid.columnWidth(0);
+  ScrollSideways(grid.horizontalHeader()->sectionPosition(2) - w0 / 2);  // column 2 half under column 0
+  grid.SetRow(3);
+  grid.SetCol(2);
+  grid.setFocus();
+  QTest::keyClick(&grid, Qt::Key_Down);
+  EXPECT_EQ(grid.Row(), 4);
+  EXPECT_EQ(grid.columnViewportPosition(2), w0);
+
+  const int offset = Offset();
+  ASSERT_GT(offset, 0);
+  grid.SetCol(0);
+  QTest::keyClick(&grid, Qt::Key_Down);
+  EXPECT_EQ(grid.Row(), 5);
+  EXPECT_EQ(Offset(), offset);
+}
+
 }  // namespace

@@ -1,5 +1,8 @@
 #include <QDir>
+#include <QFile>
 #include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 
 #include "com_object.h"
@@ -251,6 +254,65 @@ TEST_F(FrmMainTest, TheGridFollowsTheWindowAndTheWindowKeepsItsMinimumSize) {
   w.showNormal();
   QTest::qWait(10);
   EXPECT_EQ(w.MSFlexGrid1->size(), before) << "minimising and restoring leaves the grid as it was";
+}
+
+// The renumber marks stay in view when the window is too narrow for the
+// columns and the list is scrolled fully right.
+TEST_F(FrmMainTest, TheMarkColumnStaysInPlaceWhenTheListIsScrolledSideways) {
+  frmMain& w = LoadedWindow();
+  const QString vcf = TempPath(u"list.vcf"_qs);
+  ASSERT_TRUE(QFile::copy(QDir(qEnvironmentVariable("PELORIN_FIXTURES")).filePath(u"vcard/sh53.vcf"_qs), vcf));
+  w.MSFlexGrid1_OLEDragDrop({vcf});
+  FlexGrid& grid = *w.MSFlexGrid1;
+  ASSERT_EQ(grid.Rows(), 4);
+  grid.SetRow(1);
+  grid.SetRowSel(2);
+  w.mnuRenumJ_Click();
+  grid.SetRow(3);
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  w.resize(1, w.height());  // as narrow as the window gets
+  QTest::qWait(10);
+  QScrollBar* bar = grid.horizontalScrollBar();
+  ASSERT_GT(bar->maximum(), grid.columnWidth(0) + grid.columnWidth(1)) << "the list scrolls sideways";
+
+  // Column 0 on the screen, its header cell included; the grid's left frame
+  // lies outside the window.
+  QHeaderView* h = grid.horizontalHeader();
+  const QPoint origin = h->mapTo(&w, QPoint(0, 0));
+  const QRect area = QRect(origin, QSize(grid.columnWidth(0), h->height() + grid.viewport()->height())) & w.rect();
+  ASSERT_GE(area.width(), grid.columnWidth(0) - 2);
+  const auto markColumn = [&] {
+    return w.screen()
+        ->grabWindow(w.winId(), area.x(), area.y(), area.width(), area.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+  };
+  const QImage before = markColumn();
+  bar->setValue(bar->maximum());
+  QTest::qWait(10);
+  ASSERT_EQ(h->offset(), bar->maximum());
+  const QImage after = markColumn();
+  EXPECT_TRUE(after == before);
+
+  // The marked entries show their "*", the unmarked one shows nothing.
+  const auto inked = [&](int row) {
+    const QRect cell = QRect(0, h->height() + grid.rowViewportPosition(row - 1), grid.columnWidth(0) - 1,
+                             grid.rowHeight(row - 1) - 1)
+                           .translated(origin - area.topLeft()) &
+                       after.rect();
+    const QRgb fill = after.pixel(cell.topLeft());
+    for (int y = cell.top(); y <= cell.bottom(); ++y) {
+      for (int x = cell.left(); x <= cell.right(); ++x) {
+        if (after.pixel(x, y) != fill) return true;
+      }
+    }
+    return false;
+  };
+  EXPECT_EQ(grid.TextMatrix(1, 0), u"*");
+  EXPECT_TRUE(inked(1));
+  EXPECT_TRUE(inked(2));
+  EXPECT_FALSE(inked(3));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <QStyledItemDelegate>
 #include <QUrl>
 #include <algorithm>
+#include <cstdlib>
 
 #include "drawntext.h"
 #include "nativepath.h"
@@ -192,9 +193,39 @@ class FlexGridDelegate final : public QStyledItemDelegate {
   FlexGrid* grid_;
 };
 
+// ---- Header: the fixed column's header cell ------------------------------------
+
+// While the grid is scrolled sideways, column 0's header cell is drawn a second
+// time at the left edge, over the cells scrolled under it, by the header's own
+// drawing of a section, so that it looks exactly as it does unscrolled.
+class FlexGridHeader final : public QHeaderView {
+ public:
+  explicit FlexGridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+  // How wide the fixed column is drawn at the left edge: 0 while the grid is
+  // not scrolled sideways (column 0 is then where it always is) or while
+  // column 0 has no width.
+  int FixedWidth() const {
+    if (offset() <= 0 || count() == 0 || isSectionHidden(0)) return 0;
+    return sectionSize(0);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    QHeaderView::paintEvent(e);
+    const int fixed = FixedWidth();
+    if (fixed <= 0) return;
+    QPainter painter(viewport());
+    const QRect cell(0, 0, fixed, viewport()->height());
+    painter.setClipRect(cell);
+    paintSection(&painter, cell, 0);
+  }
+};
+
 // ---- FlexGrid ------------------------------------------------------------------
 
 FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), model_(new FlexGridModel(this)) {
+  setHorizontalHeader(new FlexGridHeader(this));
   setModel(model_);
   setItemDelegate(new FlexGridDelegate(this));
   setSelectionMode(QAbstractItemView::NoSelection);
@@ -486,10 +517,16 @@ int FlexGrid::RowAtY(int y) const {
   return r < 0 ? -1 : r + 1;
 }
 
+int FlexGrid::FixedWidth() const { return static_cast<const FlexGridHeader*>(horizontalHeader())->FixedWidth(); }
+
+// The column under x in the viewport or the header: while the grid is scrolled
+// sideways, column 0 is at the left edge, over the columns scrolled under it.
+int FlexGrid::ColumnAtX(int x) const { return x >= 0 && x < FixedWidth() ? 0 : columnAt(x); }
+
 void FlexGrid::UpdateMouseCell(const QPoint& p) {
   // Below the last row or right of the last column there is no cell: -1.
   mouseRow_ = RowAtY(p.y());
-  mouseCol_ = columnAt(p.x());
+  mouseCol_ = ColumnAtX(p.x());
 }
 
 void FlexGrid::mousePressEvent(QMouseEvent* e) {
@@ -499,7 +536,7 @@ void FlexGrid::mousePressEvent(QMouseEvent* e) {
   const int shift = ShiftStateOf(e->modifiers());
   if (e->button() == Qt::LeftButton) {
     const int r = RowAtY(p.y());
-    const int c = columnAt(p.x());
+    const int c = ColumnAtX(p.x());
     if (r >= 1) {
       if (shift & 1) {
         rowSel_ = r;
@@ -523,7 +560,7 @@ void FlexGrid::mouseMoveEvent(QMouseEvent* e) {
   if (r < 0) r = p.y() < 0 ? std::max(1, TopRow() - 1) : Rows() - 1;
   if (r != rowSel_) {
     rowSel_ = r;
-    scrollTo(model_->index(r - 1, std::max(0, columnAt(p.x()))));
+    scrollTo(model_->index(r - 1, std::max(0, ColumnAtX(p.x()))));
     SelectionChanged();
   }
 }
@@ -618,12 +655,12 @@ bool FlexGrid::eventFilter(QObject* watched, QEvent* e) {
       auto* me = static_cast<QMouseEvent*>(e);
       const QPoint p = me->position().toPoint();
       QHeaderView* h = horizontalHeader();
-      const int c = h->logicalIndexAt(p);
+      const int c = ColumnAtX(p.x());
       // The header row; right of the last column there is no column: -1.
       mouseRow_ = 0;
       mouseCol_ = c;
       // A press on a column border starts a resize; it is not a click on the header.
-      const bool onBorder = h->logicalIndexAt(p.x() - 4) != h->logicalIndexAt(p.x() + 4);
+      const bool onBorder = ColumnAtX(p.x() - 4) != ColumnAtX(p.x() + 4);
       const QPoint g = h->viewport()->mapTo(this, p);
       const int button = ButtonOf(me->button());
       const int shift = ShiftStateOf(me->modifiers());
@@ -639,6 +676,142 @@ bool FlexGrid::eventFilter(QObject* watched, QEvent* e) {
         emit MouseUp(button, shift, PixelsToTwips(g.x()), PixelsToTwips(g.y()));
       }
     }
+    switch (e->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+      case QEvent::MouseButtonRelease:
+        if (FixedColumnHeaderEvent(static_cast<QMouseEvent*>(e))) return true;
+        break;
+      default: break;
+    }
   }
   return QTableView::eventFilter(watched, e);
+}
+
+// While the grid is scrolled sideways the header keeps its sections where the
+// scrolling put them, under the fixed column drawn at the left edge: left to
+// itself it would resize a column hidden there, and could not find column 0's
+// right border. What the pointer does over the fixed column is handled here
+// instead, as the header does it unscrolled: its right border resizes column 0
+// (a double click sizes it to its contents), the rest of it does nothing in the
+// header. Returns whether the event was handled.
+bool FlexGrid::FixedColumnHeaderEvent(QMouseEvent* e) {
+  QHeaderView* h = horizontalHeader();
+  const int x = e->position().toPoint().x();
+  const int fixed = FixedWidth();
+  const int grip = h->style()->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, h);
+  const bool overFixed = fixed > 0 && x >= 0 && x < fixed + grip;
+  const bool onBorder = overFixed && std::abs(x - fixed) < grip;
+  switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+      if (!overFixed || fixedHeaderPressed_) return fixedHeaderPressed_;
+      fixedHeaderPressed_ = true;
+      if (e->button() == Qt::LeftButton && onBorder) {
+        if (e->type() == QEvent::MouseButtonDblClick) {
+          resizeColumnToContents(0);
+        } else {
+          resizingFixed_ = true;
+          resizeFromX_ = x;
+          resizeFromWidth_ = fixed;
+        }
+      }
+      return true;
+    case QEvent::MouseMove:
+      if (resizingFixed_) {
+        h->resizeSection(0, std::max(h->minimumSectionSize(), resizeFromWidth_ + x - resizeFromX_));
+        return true;
+      }
+      if (fixedHeaderPressed_) return true;
+      if (!overFixed || e->buttons() != Qt::NoButton) return false;
+      if (onBorder) h->setCursor(Qt::SplitHCursor);
+      else h->unsetCursor();
+      return true;
+    case QEvent::MouseButtonRelease:
+      if (!fixedHeaderPressed_) return false;
+      if (e->buttons() == Qt::NoButton) fixedHeaderPressed_ = resizingFixed_ = false;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// ---- The fixed column while scrolled sideways --------------------------------
+
+QRect FlexGrid::visualRect(const QModelIndex& index) const {
+  const QRect r = QTableView::visualRect(index);
+  if (index.column() != 0 || FixedWidth() <= 0) return r;
+  return r.translated(horizontalOffset(), 0);
+}
+
+QModelIndex FlexGrid::indexAt(const QPoint& p) const {
+  if (p.x() < 0 || p.x() >= FixedWidth()) return QTableView::indexAt(p);
+  const int r = rowAt(p.y());
+  return r < 0 ? QModelIndex() : model_->index(r, 0);
+}
+
+void FlexGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
+  QScrollBar* bar = horizontalScrollBar();
+  const int before = bar->value();
+  QTableView::scrollTo(index, hint);
+  if (!index.isValid() || isColumnHidden(0) || columnWidth(0) <= 0) return;
+  if (index.column() == 0) {
+    // The fixed column is always in view: it never scrolls the grid sideways.
+    bar->setValue(before);
+    return;
+  }
+  // A cell brought into view must not end up under the fixed column.
+  const int hidden = FixedWidth() - columnViewportPosition(index.column());
+  if (hidden > 0) bar->setValue(bar->value() - hidden);
+}
+
+void FlexGrid::scrollContentsBy(int dx, int dy) {
+  QTableView::scrollContentsBy(dx, dy);
+  // Scrolling sideways moves what is already drawn, the fixed column with the
+  // rest; it has to be drawn again at the left edge.
+  if (dx != 0) {
+    viewport()->update();
+    horizontalHeader()->viewport()->update();
+  }
+}
+
+void FlexGrid::paintEvent(QPaintEvent* e) {
+  QTableView::paintEvent(e);
+  const int fixed = FixedWidth();
+  if (fixed > 0) PaintFixedColumn(fixed);
+}
+
+// Draws column 0 again at the left edge, over the cells scrolled under it, the
+// way the view draws it unscrolled: each cell by the delegate, then its grid lines.
+void FlexGrid::PaintFixedColumn(int width) {
+  const int rows = model_->rowCount();
+  const int first = rowAt(0);
+  if (first < 0) return;
+  int last = rowAt(viewport()->height() - 1);
+  if (last < 0) last = rows - 1;
+
+  QPainter painter(viewport());
+  painter.setClipRect(0, 0, width, viewport()->height());
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  const int gridSize = showGrid() ? 1 : 0;
+  for (int r = first; r <= last; ++r) {
+    const QModelIndex index = model_->index(r, 0);
+    QStyleOptionViewItem cell = option;
+    cell.rect = QRect(0, rowViewportPosition(r), width - gridSize, rowHeight(r) - gridSize);
+    // The view draws an enabled cell in the normal colours, active window or not.
+    if (cell.state & QStyle::State_Enabled) cell.palette.setCurrentColorGroup(QPalette::Normal);
+    itemDelegateForIndex(index)->paint(&painter, cell, index);
+  }
+  if (!showGrid()) return;
+  const QColor gridColor =
+      QColor::fromRgba(static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+  painter.setPen(QPen(gridColor, 1, gridStyle()));
+  const int bottom = rowViewportPosition(last) + rowHeight(last) - 1;
+  for (int r = first; r <= last; ++r) {
+    const int y = rowViewportPosition(r) + rowHeight(r) - 1;
+    painter.drawLine(0, y, width - 1, y);
+  }
+  painter.drawLine(width - 1, 0, width - 1, bottom);
 }

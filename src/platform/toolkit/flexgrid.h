@@ -3,7 +3,9 @@
 // where the selection ends.
 //
 // Rows and columns are numbered as the forms use them: row 0 is the header
-// row, rows 1.. hold the data; column 0 is styled as fixed. The grid keeps
+// row, rows 1.. hold the data; column 0 is the fixed column: it looks like the
+// header and stays at the left edge when the grid scrolls sideways, as the
+// header row stays at the top when it scrolls down. The grid keeps
 // `Row`/`RowSel`/`Col`/`ColSel` itself: setting Row (Col) also sets RowSel
 // (ColSel), a click sets both, Shift+click, a drag and Shift+arrows move only
 // RowSel. Sizes are in twips; column widths keep the twips they were given
@@ -91,6 +93,12 @@ class FlexGrid : public QTableView {
   int MouseRow() const { return mouseRow_; }
   int MouseCol() const { return mouseCol_; }
 
+  // While the grid is scrolled sideways column 0 is where it is drawn, at the
+  // left edge; a cell brought into view is kept clear of it.
+  QRect visualRect(const QModelIndex& index) const override;
+  QModelIndex indexAt(const QPoint& p) const override;
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
  signals:
   void DblClick();
   // button: 1 left, 2 right, 4 middle; shift: 1 Shift, 2 Ctrl, 4 Alt; x, y in twips.
@@ -115,6 +123,8 @@ class FlexGrid : public QTableView {
   void dropEvent(QDropEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
   bool event(QEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
+  void scrollContentsBy(int dx, int dy) override;
 
  private:
   friend class FlexGridDelegate;
@@ -124,6 +134,10 @@ class FlexGrid : public QTableView {
   void ApplyRowHeights();
   void SelectionChanged();
   int RowAtY(int y) const;
+  int FixedWidth() const;
+  int ColumnAtX(int x) const;
+  void PaintFixedColumn(int width);
+  bool FixedColumnHeaderEvent(QMouseEvent* e);
   void UpdateMouseCell(const QPoint& viewportPos);
   void MoveCurrentByKey(int newRow, bool extend);
   bool InBlock(int row) const;
@@ -138,6 +152,12 @@ class FlexGrid : public QTableView {
   bool dragging_ = false;
   bool highlightAlways_ = false;
   bool headerPressed_ = false;
+  // A press on the header over the fixed column while the grid is scrolled
+  // sideways, and whether it drags the fixed column's right border.
+  bool fixedHeaderPressed_ = false;
+  bool resizingFixed_ = false;
+  int resizeFromX_ = 0;
+  int resizeFromWidth_ = 0;
 };
 
 // The key code of a key event as the forms compare it (Delete is 46, letters

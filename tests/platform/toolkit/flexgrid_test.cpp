@@ -3,14 +3,18 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QMimeData>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
+#include <QWheelEvent>
+#include <functional>
 
 #include "drawntext.h"
 #include "flexgrid.h"
 #include "runtime_error.h"
+#include "twips.h"
 
 namespace {
 
@@ -267,6 +271,265 @@ TEST_F(FlexGridTest, DroppedFilesArriveAsLocalPaths) {
   grid.DropData(&text);
   ASSERT_EQ(drop.count(), 2);
   EXPECT_TRUE(drop[1][0].toStringList().isEmpty());
+}
+
+// ---- The fixed column on a grid narrower than its columns ----
+
+class FixedColumnTest : public FlexGridTest {
+ protected:
+  void SetUp() override {
+    FlexGridTest::SetUp();
+    grid.resize(320, 300);
+    grid.SetTextMatrix(0, 0, u"No"_qs);
+    grid.SetColWidth(0, 600);
+    for (int c = 1; c < grid.Cols(); ++c) grid.SetColWidth(c, 3000);
+    for (int r = 1; r < grid.Rows(); r += 3) grid.SetTextMatrix(r, 0, u"*"_qs);
+    Settle();
+    ASSERT_GT(bar()->maximum(), grid.columnWidth(0)) << "the grid scrolls sideways past column 0";
+  }
+
+  QScrollBar* bar() { return grid.horizontalScrollBar(); }
+  // How far the grid is scrolled sideways, in pixels.
+  int Offset() { return grid.horizontalHeader()->offset(); }
+
+  // Lets the grid draw what changed, as the event loop does; a grab of the
+  // screen then shows what the user sees, scrolled pixels included.
+  static void Settle() {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  }
+
+  void ScrollSideways(int to) {
+    bar()->setValue(to);
+    Settle();
+  }
+
+  // Column 0 as the screen shows it at the left edge, its header cell included.
+  QImage FixedColumnPixels() {
+    const QPoint topLeft = grid.horizontalHeader()->mapTo(&grid, QPoint(0, 0));
+    const int height = grid.horizontalHeader()->height() + grid.viewport()->height();
+    return grid.screen()
+        ->grabWindow(grid.winId(), topLeft.x(), topLeft.y(), grid.columnWidth(0), height)
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+  }
+
+  // Column 0's cell of a data row, in the image FixedColumnPixels takes.
+  QRect FixedCell(int row) {
+    return QRect(0, grid.horizontalHeader()->height() + grid.rowViewportPosition(row - 1), grid.columnWidth(0) - 1,
+                 grid.rowHeight(row - 1) - 1);
+  }
+
+  // Where a click on a cell of column 0 lands while the grid is scrolled: at
+  // the left edge, in the grid's own coordinates (the grid is the window).
+  QPoint FixedCellPoint(int row) {
+    const int y = grid.rowViewportPosition(row - 1) + grid.rowHeight(row - 1) / 2;
+    return grid.viewport()->mapTo(&grid, QPoint(grid.columnWidth(0) / 2, y));
+  }
+};
+
+TEST_F(FixedColumnTest, StaysInPlaceWhereverTheGridIsScrolledSideways) {
+  const QImage before = FixedColumnPixels();
+  ASSERT_EQ(before.width(), grid.columnWidth(0));
+  EXPECT_FALSE(before.copy(FixedCell(1)) == before.copy(FixedCell(2))) << "row 1 shows its mark, row 2 none";
+  const int w0 = grid.columnWidth(0);
+  for (int to : {1, w0 / 2, w0 + 3, bar()->maximum(), bar()->maximum() / 2, 0}) {
+    SCOPED_TRACE(to);
+    ScrollSideways(to);
+    EXPECT_EQ(Offset(), to);
+    EXPECT_TRUE(FixedColumnPixels() == before);
+  }
+}
+
+// Whatever changes while the grid is scrolled fully right, column 0 at the
+// left edge shows what it shows once the grid is scrolled back.
+TEST_F(FixedColumnTest, FollowsChangesMadeWhileScrolled) {
+  const struct {
+    const char* change;
+    std::function<void()> make;
+  } changes[] = {
+      {"a mark set", [&] { grid.SetTextMatrix(2, 0, u"*"_qs); }},
+      {"its header text", [&] { grid.SetTextMatrix(0, 0, u"▲ No"_qs); }},
+      {"its width", [&] { grid.SetColWidth(0, 900); }},
+      {"the font", [&] {
+         QFont f = grid.font();
+         f.setPointSize(f.pointSize() + 6);
+         grid.SetGridFont(f);
+       }},
+      {"a row added with redraw off", [&] {
+         grid.SetRedraw(false);
+         grid.AddItem(u"+\tadded"_qs, 1);
+         grid.SetRedraw(true);
+       }},
+      {"a row removed", [&] { grid.RemoveItem(1); }},
+      {"the selection moved", [&] {
+         grid.SetRow(2);
+         grid.SetRowSel(5);
+       }},
+      {"the grid scrolled down", [&] { grid.SetTopRow(6); }},
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.change);
+    ScrollSideways(bar()->maximum());
+    c.make();
+    Settle();
+    ASSERT_GT(Offset(), grid.columnWidth(0));
+    const QImage scrolled = FixedColumnPixels();
+    const int top = grid.TopRow();
+    ScrollSideways(0);
+    EXPECT_EQ(grid.TopRow(), top);
+    EXPECT_TRUE(scrolled == FixedColumnPixels());
+  }
+}
+
+// A wheel turned over the fixed column scrolls the rows of the whole grid.
+TEST_F(FixedColumnTest, TheWheelOverItScrollsTheRows) {
+  ScrollSideways(bar()->maximum());
+  const QPoint at(grid.columnWidth(0) / 2, grid.viewport()->height() / 2);
+  QWheelEvent wheel(at, grid.viewport()->mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(grid.viewport(), &wheel);
+  Settle();
+  ASSERT_GT(grid.TopRow(), 1);
+  const QImage scrolled = FixedColumnPixels();
+  ScrollSideways(0);
+  EXPECT_TRUE(scrolled == FixedColumnPixels());
+}
+
+// Clicks through the window, as the pointer gives them: on the fixed column
+// while the grid is scrolled they are clicks on column 0.
+TEST_F(FixedColumnTest, ClicksOnItWhileScrolledAreOnColumn0) {
+  ScrollSideways(bar()->maximum());
+  const int offset = Offset();
+  QWindow* win = grid.windowHandle();
+  QSignalSpy down(&grid, &FlexGrid::MouseDown);
+  QSignalSpy dbl(&grid, &FlexGrid::DblClick);
+
+  QTest::mouseClick(win, Qt::LeftButton, {}, FixedCellPoint(5));
+  EXPECT_EQ(grid.Row(), 5);
+  EXPECT_EQ(grid.RowSel(), 5);
+  EXPECT_EQ(grid.Col(), 0);
+  EXPECT_EQ(grid.MouseRow(), 5);
+  EXPECT_EQ(grid.MouseCol(), 0);
+  ASSERT_EQ(down.count(), 1);
+  EXPECT_EQ(down[0][2].toDouble(), PixelsToTwips(FixedCellPoint(5).x())) << "twips from the grid's left edge";
+  EXPECT_EQ(down[0][3].toDouble(), PixelsToTwips(FixedCellPoint(5).y()));
+  // The view's own hit test and cell rectangles agree with where it is drawn.
+  const QModelIndex cell = grid.model()->index(4, 0);
+  const QPoint inViewport = grid.viewport()->mapFrom(&grid, FixedCellPoint(5));
+  EXPECT_EQ(grid.indexAt(inViewport), cell);
+  EXPECT_TRUE(grid.visualRect(cell).contains(inViewport));
+
+  QTest::mouseClick(win, Qt::LeftButton, Qt::ShiftModifier, FixedCellPoint(8));
+  EXPECT_EQ(grid.Row(), 5);
+  EXPECT_EQ(grid.RowSel(), 8);
+
+  QTest::mouseClick(win, Qt::RightButton, {}, FixedCellPoint(3));
+  EXPECT_EQ(grid.SelFirst(), 5) << "a right click leaves the selection";
+  EXPECT_EQ(grid.SelLast(), 8);
+  EXPECT_EQ(grid.MouseRow(), 3);
+  EXPECT_EQ(grid.MouseCol(), 0);
+
+  QTest::mouseDClick(win, Qt::LeftButton, {}, FixedCellPoint(4));
+  EXPECT_EQ(dbl.count(), 1);
+  EXPECT_EQ(grid.Row(), 4);
+  EXPECT_EQ(grid.RowSel(), 4);
+
+  // Just right of it: the column scrolled there.
+  const QPoint right = FixedCellPoint(6) + QPoint(grid.columnWidth(0) / 2 + 3, 0);
+  QTest::mouseClick(win, Qt::LeftButton, {}, right);
+  EXPECT_EQ(grid.MouseCol(), grid.columnAt(grid.viewport()->mapFrom(&grid, right).x()));
+  EXPECT_GT(grid.MouseCol(), 0);
+  EXPECT_EQ(grid.Row(), 6);
+
+  // Its header cell.
+  QHeaderView* h = grid.horizontalHeader();
+  const QPoint head = h->viewport()->mapTo(&grid, QPoint(grid.columnWidth(0) / 2, h->height() / 2));
+  QTest::mouseClick(win, Qt::RightButton, {}, head);
+  EXPECT_EQ(grid.MouseRow(), 0);
+  EXPECT_EQ(grid.MouseCol(), 0);
+  EXPECT_EQ(grid.Row(), 6) << "a header click selects nothing";
+  EXPECT_EQ(Offset(), offset) << "no click scrolled the grid sideways";
+
+  // A hidden fixed column leaves the left edge to the columns scrolled there.
+  grid.SetColWidth(0, 0);
+  Settle();
+  QTest::mouseClick(win, Qt::LeftButton, {}, grid.viewport()->mapTo(&grid, QPoint(2, FixedCellPoint(2).y())));
+  EXPECT_EQ(grid.MouseCol(), grid.columnAt(2));
+  EXPECT_GT(grid.MouseCol(), 0);
+}
+
+// Dragging the fixed column's right border on the header while the grid is
+// scrolled resizes column 0; a press inside it resizes nothing, even where a
+// column scrolled under it has its border.
+TEST_F(FixedColumnTest, ItsBorderIsDraggedOnTheHeaderWhileScrolled) {
+  const int w0 = grid.columnWidth(0);
+  ScrollSideways(grid.horizontalHeader()->sectionPosition(2) - w0 / 2);  // column 1's border under column 0
+  ASSERT_EQ(grid.columnAt(w0 / 2 + 1), 2);
+  ASSERT_EQ(grid.columnAt(w0 / 2 - 1), 1);
+  std::vector<double> widths;
+  for (int c = 0; c < grid.Cols(); ++c) widths.push_back(grid.ColWidth(c));
+  QWindow* win = grid.windowHandle();
+  QHeaderView* h = grid.horizontalHeader();
+  const auto headerAt = [&](int x) { return h->viewport()->mapTo(&grid, QPoint(x, h->height() / 2)); };
+  const auto drag = [&](int from, int to) {
+    QTest::mousePress(win, Qt::LeftButton, {}, headerAt(from));
+    QTest::mouseMove(win, headerAt((from + to) / 2));
+    QTest::mouseMove(win, headerAt(to));
+    QTest::mouseRelease(win, Qt::LeftButton, {}, headerAt(to));
+  };
+
+  // The pointer shows where the border is.
+  QTest::mouseMove(win, headerAt(w0));
+  EXPECT_EQ(h->cursor().shape(), Qt::SplitHCursor);
+  QTest::mouseMove(win, headerAt(w0 / 2));
+  EXPECT_NE(h->cursor().shape(), Qt::SplitHCursor) << "not over column 1's border hidden under it";
+
+  QSignalSpy down(&grid, &FlexGrid::MouseDown);
+  drag(w0 / 2, w0 / 2 + 30);
+  for (int c = 0; c < grid.Cols(); ++c) EXPECT_EQ(grid.ColWidth(c), widths[c]) << c;
+  EXPECT_EQ(down.count(), 1) << "a press inside it is a press on the header";
+
+  drag(w0, w0 + 30);
+  EXPECT_EQ(down.count(), 1) << "a press on its border is none";
+  EXPECT_EQ(grid.columnWidth(0), w0 + 30);
+  EXPECT_EQ(grid.ColWidth(0), PixelsToTwips(w0 + 30)) << "the dragged width is kept in twips";
+  for (int c = 1; c < grid.Cols(); ++c) EXPECT_EQ(grid.ColWidth(c), widths[c]) << c;
+  EXPECT_GT(Offset(), 0);
+  drag(w0 + 30, w0 + 10);
+  EXPECT_EQ(grid.columnWidth(0), w0 + 10);
+
+  // A double click on the border sizes column 0 to its contents, as it does unscrolled.
+  const int scrolledBy = Offset();
+  grid.SetColWidth(0, 3000);
+  ScrollSideways(0);
+  QTest::mouseDClick(win, Qt::LeftButton, {}, headerAt(grid.columnWidth(0)));
+  const int fitted = grid.columnWidth(0);
+  ASSERT_LT(fitted, TwipsToPixels(3000));
+  grid.SetColWidth(0, 3000);
+  ScrollSideways(scrolledBy);
+  ASSERT_GT(Offset(), 0);
+  QTest::mouseDClick(win, Qt::LeftButton, {}, headerAt(grid.columnWidth(0)));
+  EXPECT_EQ(grid.columnWidth(0), fitted);
+}
+
+// A cell brought into view by the keyboard is not left under the fixed
+// column; moving on column 0 itself does not scroll the grid sideways.
+TEST_F(FixedColumnTest, KeyMovesKeepTheCellClearOfIt) {
+  const int w0 = grid.columnWidth(0);
+  ScrollSideways(grid.horizontalHeader()->sectionPosition(2) - w0 / 2);  // column 2 half under column 0
+  grid.SetRow(3);
+  grid.SetCol(2);
+  grid.setFocus();
+  QTest::keyClick(&grid, Qt::Key_Down);
+  EXPECT_EQ(grid.Row(), 4);
+  EXPECT_EQ(grid.columnViewportPosition(2), w0);
+
+  const int offset = Offset();
+  ASSERT_GT(offset, 0);
+  grid.SetCol(0);
+  QTest::keyClick(&grid, Qt::Key_Down);
+  EXPECT_EQ(grid.Row(), 5);
+  EXPECT_EQ(Offset(), offset);
 }
 
 }  // namespace

@@ -254,9 +254,7 @@ QByteArray Acl(const QString& path) { return ToolOutput(u"getfacl"_qs, {u"-n"_qs
 QByteArray AllAttributes(const QString& path) {
   return ToolOutput(u"getfattr"_qs, {u"-d"_qs, u"-m"_qs, u"-"_qs, u"-e"_qs, u"hex"_qs, u"--absolute-names"_qs, path});
 }
-bool SetAcl(const QString& spec, const QString& path) {
-  return QProcess::execute(u"setfacl"_qs, {u"-m"_qs, spec, path}) == 0;
-}
+bool Setfacl(const QStringList& arguments) { return QProcess::execute(u"setfacl"_qs, arguments) == 0; }
 ino_t InodeOf(const QString& path) {
   struct stat st {};
   return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
@@ -272,7 +270,7 @@ TEST_F(SafeFileTest, ASaveKeepsTheAclAndTheExtendedAttributes) {
   const QString folder = dir_.path();
   ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
   // The folder would give every new file to the ordinary user.
-  if (!SetAcl(u"d:u:%1:rw"_qs.arg(nobody), folder)) GTEST_SKIP() << "this file system keeps no ACLs";
+  if (!Setfacl({u"-m"_qs, u"d:u:%1:rw"_qs.arg(nobody), folder})) GTEST_SKIP() << "this file system keeps no ACLs";
 
   struct Case {
     const char* what;
@@ -290,9 +288,9 @@ TEST_F(SafeFileTest, ASaveKeepsTheAclAndTheExtendedAttributes) {
     const QByteArray native = QFile::encodeName(p);
     ASSERT_EQ(::chown(native.constData(), 0, nobody), 0);
     if (c.acl != nullptr) {
-      ASSERT_EQ(QProcess::execute(u"setfacl"_qs, {u"--set"_qs, QString::fromLatin1(c.acl), p}), 0);
+      ASSERT_TRUE(Setfacl({u"--set"_qs, QString::fromLatin1(c.acl), p}));
     } else {
-      ASSERT_EQ(QProcess::execute(u"setfacl"_qs, {u"-b"_qs, p}), 0);
+      ASSERT_TRUE(Setfacl({u"-b"_qs, p}));
       ASSERT_EQ(::chmod(native.constData(), 0600), 0);
     }
     ASSERT_EQ(::setxattr(native.constData(), "user.note", "\x00keep\xff", 6, 0), 0);

@@ -318,6 +318,14 @@ int ReplaceByRename(const std::string& target, const std::string& folder, const 
   return SyncFolder(folder);
 }
 
+// ReplaceByRename with a file without a name, and again with a named
+// temporary file where the unnamed one could not be named.
+int ReplaceByNewFile(const std::string& target, const std::string& folder, const struct stat* old,
+                     const void* data, std::size_t size) {
+  const int error = ReplaceByRename(target, folder, old, data, size, true);
+  return error == kNameRefused ? ReplaceByRename(target, folder, old, data, size, false) : error;
+}
+
 int ReadAll(int fd, std::string& out) {
   out.clear();
   char buffer[65536];
@@ -403,8 +411,7 @@ int Replace(const char* path, const void* data, std::size_t size) {
     // not always say so when one is created in it (a /proc folder answers
     // "no such file").
     if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return errno;
-    const int error = ReplaceByRename(target, folder, nullptr, data, size, true);
-    return error == kNameRefused ? ReplaceByRename(target, folder, nullptr, data, size, false) : error;
+    return ReplaceByNewFile(target, folder, nullptr, data, size);
   }
   if (S_ISDIR(st.st_mode)) return EISDIR;
   if (!S_ISREG(st.st_mode)) return EINVAL;
@@ -415,8 +422,7 @@ int Replace(const char* path, const void* data, std::size_t size) {
   if (st.st_nlink > 1 || ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
     return WriteInPlace(target, st, data, size);
   }
-  int error = ReplaceByRename(target, folder, &st, data, size, true);
-  if (error == kNameRefused) error = ReplaceByRename(target, folder, &st, data, size, false);
+  const int error = ReplaceByNewFile(target, folder, &st, data, size);
   return error == kWriteInPlace ? WriteInPlace(target, st, data, size) : error;
 }
 

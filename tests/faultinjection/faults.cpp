@@ -6,6 +6,8 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <dirent.h>
@@ -46,6 +48,59 @@ struct NoUnnamed {
 
 NoUnnamed& NoUnnamedState() {
   static NoUnnamed state;
+  return state;
+}
+
+// Files without a name in this folder cannot be named.
+struct StayUnnamed {
+  std::atomic<bool> on{false};
+  std::string folder;  // canonical
+  std::atomic<int> hits{0};
+};
+
+StayUnnamed& StayUnnamedState() {
+  static StayUnnamed state;
+  return state;
+}
+
+// What reaches the files of one folder.
+struct Counted {
+  std::atomic<bool> on{false};
+  std::string folder;  // canonical
+  std::atomic<long long> bytes{0};
+  std::atomic<int> syncs{0};
+};
+
+Counted& CountedState() {
+  static Counted state;
+  return state;
+}
+
+// What runs after each change of a file's mode, owner or attributes.
+struct Watched {
+  std::atomic<bool> on{false};
+  std::string folder;  // canonical
+  std::function<void(const char*)> action;
+  std::atomic<int> hits{0};
+  bool running = false;  // the action's own changes are not watched
+};
+
+Watched& WatchedState() {
+  static Watched state;
+  return state;
+}
+
+// What runs before the nth open of one path.
+struct Swap {
+  std::atomic<bool> on{false};
+  std::string path;
+  int nth = 0;
+  std::atomic<int> opens{0};
+  std::function<void()> action;
+};
+
+Swap& SwapState() {
+  static Swap state;
   return state;
 }
 
@@ -93,6 +148,24 @@ bool Targets(faults::Call call, int fd) {
   return !folder && FolderOf(path) == a.folder;
 }
 
+// Whether `fd` is open on a regular file in the canonical `folder`.
+bool InFolder(int fd, const std::string& folder) {
+  std::string path;
+  bool isFolder = false;
+  return Describe(fd, path, isFolder) && !isFolder && FolderOf(path) == folder;
+}
+
+void Watch(int fd, const char* call) {
+  Watched& w = WatchedState();
+  if (!w.on.load() || w.running || !InFolder(fd, w.folder)) return;
+  const int saved = errno;
+  w.hits.fetch_add(1);
+  w.running = true;
+  w.action(call);
+  w.running = false;
+  errno = saved;
+}
+
 int Fail() {
   Armed& a = State();
   a.hits.fetch_add(1);
@@ -114,6 +187,11 @@ extern "C" int open(const char* path, int flags, ...) {
     mode = static_cast<mode_t>(va_arg(args, int));
     va_end(args);
   }
+  Swap& swap = SwapState();
+  if (swap.on.load() && (flags & O_TMPFILE) != O_TMPFILE && swap.path == path &&
+      swap.opens.fetch_add(1) + 1 == swap.nth) {
+    swap.action();
+  }
   NoUnnamed& n = NoUnnamedState();
   if ((flags & O_TMPFILE) == O_TMPFILE && n.on.load() && Canonical(path) == n.folder) {
     n.hits.fetch_add(1);
@@ -123,8 +201,20 @@ extern "C" int open(const char* path, int flags, ...) {
   return real(path, flags, mode);
 }
 
-extern "C" ssize_t write(int fd, const void* buf, size_t count) {
+namespace {
+
+ssize_t WriteCounted(int fd, const void* buf, size_t count) {
   static const auto real = Next<ssize_t (*)(int, const void*, size_t)>("write");
+  const ssize_t n = real(fd, buf, count);
+  Counted& c = CountedState();
+  if (n > 0 && c.on.load() && InFolder(fd, c.folder)) c.bytes.fetch_add(n);
+  return n;
+}
+
+}  // namespace
+
+extern "C" ssize_t write(int fd, const void* buf, size_t count) {
+  const auto real = WriteCounted;
   if (!Targets(faults::Call::Write, fd)) return real(fd, buf, count);
   Armed& a = State();
   // Like a disk that fills up: bytes over a file's old bytes need no room
@@ -147,6 +237,8 @@ extern "C" ssize_t write(int fd, const void* buf, size_t count) {
 extern "C" int fsync(int fd) {
   static const auto real = Next<int (*)(int)>("fsync");
   if (Targets(faults::Call::FileSync, fd) || Targets(faults::Call::FolderSync, fd)) return Fail();
+  Counted& c = CountedState();
+  if (c.on.load() && InFolder(fd, c.folder)) c.syncs.fetch_add(1);
   return real(fd);
 }
 
@@ -169,6 +261,49 @@ extern "C" int rename(const char* from, const char* to) noexcept {
   if (a.on.load() && a.call == faults::Call::Rename && from != nullptr && Canonical(FolderOf(from)) == a.folder)
     return Fail();
   return real(from, to);
+}
+
+// Naming a file without a name: through its entry in /proc, or by its
+// descriptor alone.
+extern "C" int linkat(int olddirfd, const char* oldpath, int newdirfd, const char* newpath, int flags) noexcept {
+  static const auto real = Next<int (*)(int, const char*, int, const char*, int)>("linkat");
+  StayUnnamed& s = StayUnnamedState();
+  if (s.on.load() &&
+      ((flags & AT_EMPTY_PATH) != 0 || std::string(oldpath).rfind("/proc/self/fd/", 0) == 0) &&
+      Canonical(FolderOf(newpath)) == s.folder) {
+    s.hits.fetch_add(1);
+    errno = ENOENT;
+    return -1;
+  }
+  return real(olddirfd, oldpath, newdirfd, newpath, flags);
+}
+
+extern "C" int fchmod(int fd, mode_t mode) noexcept {
+  static const auto real = Next<int (*)(int, mode_t)>("fchmod");
+  const int r = real(fd, mode);
+  if (r == 0) Watch(fd, "fchmod");
+  return r;
+}
+
+extern "C" int fchown(int fd, uid_t owner, gid_t group) noexcept {
+  static const auto real = Next<int (*)(int, uid_t, gid_t)>("fchown");
+  const int r = real(fd, owner, group);
+  if (r == 0) Watch(fd, "fchown");
+  return r;
+}
+
+extern "C" int fsetxattr(int fd, const char* name, const void* value, size_t size, int flags) noexcept {
+  static const auto real = Next<int (*)(int, const char*, const void*, size_t, int)>("fsetxattr");
+  const int r = real(fd, name, value, size, flags);
+  if (r == 0) Watch(fd, "fsetxattr");
+  return r;
+}
+
+extern "C" int fremovexattr(int fd, const char* name) noexcept {
+  static const auto real = Next<int (*)(int, const char*)>("fremovexattr");
+  const int r = real(fd, name);
+  if (r == 0) Watch(fd, "fremovexattr");
+  return r;
 }
 
 namespace faults {
@@ -214,6 +349,92 @@ NoUnnamedFiles::NoUnnamedFiles(const std::string& folder) {
 NoUnnamedFiles::~NoUnnamedFiles() { NoUnnamedState().on = false; }
 
 int NoUnnamedFiles::Hits() const { return NoUnnamedState().hits.load(); }
+
+namespace {
+// The canonical form of a folder a switch is armed for.
+std::string ArmedFolder(const std::string& folder) {
+  std::string canonical = Canonical(folder);
+  if (canonical.empty()) throw std::invalid_argument("no such folder: " + folder);
+  return canonical;
+}
+}  // namespace
+
+UnnamedFilesStayUnnamed::UnnamedFilesStayUnnamed(const std::string& folder) {
+  StayUnnamed& s = StayUnnamedState();
+  if (s.on.load()) throw std::logic_error("one folder whose unnamed files stay unnamed at a time");
+  s.folder = ArmedFolder(folder);
+  s.hits = 0;
+  s.on = true;
+}
+
+UnnamedFilesStayUnnamed::~UnnamedFilesStayUnnamed() { StayUnnamedState().on = false; }
+
+int UnnamedFilesStayUnnamed::Hits() const { return StayUnnamedState().hits.load(); }
+
+Traffic::Traffic(const std::string& folder) {
+  Counted& c = CountedState();
+  if (c.on.load()) throw std::logic_error("one count of traffic at a time");
+  c.folder = ArmedFolder(folder);
+  c.bytes = 0;
+  c.syncs = 0;
+  c.on = true;
+}
+
+Traffic::~Traffic() { CountedState().on = false; }
+
+long long Traffic::BytesWritten() const { return CountedState().bytes.load(); }
+
+int Traffic::FileSyncs() const { return CountedState().syncs.load(); }
+
+AfterEachChange::AfterEachChange(const std::string& folder, std::function<void(const char*)> action) {
+  Watched& w = WatchedState();
+  if (w.on.load()) throw std::logic_error("one watch of changes at a time");
+  w.folder = ArmedFolder(folder);
+  w.action = std::move(action);
+  w.hits = 0;
+  w.on = true;
+}
+
+AfterEachChange::~AfterEachChange() {
+  Watched& w = WatchedState();
+  w.on = false;
+  w.action = nullptr;
+}
+
+int AfterEachChange::Hits() const { return WatchedState().hits.load(); }
+
+BeforeOpen::BeforeOpen(const std::string& path, int nth, std::function<void()> action) {
+  Swap& s = SwapState();
+  if (s.on.load()) throw std::logic_error("one swap at an open at a time");
+  s.path = path;
+  s.nth = nth;
+  s.action = std::move(action);
+  s.opens = 0;
+  s.on = true;
+}
+
+BeforeOpen::~BeforeOpen() {
+  Swap& s = SwapState();
+  s.on = false;
+  s.action = nullptr;
+}
+
+int BeforeOpen::Opens() const { return SwapState().opens.load(); }
+
+int InChild(const std::function<bool()>& action, int seconds) {
+  const pid_t child = ::fork();
+  if (child < 0) return -2;
+  if (child == 0) ::_exit(action() ? 0 : 1);
+  for (int waited = 0; waited < seconds * 100; ++waited) {
+    int status = 0;
+    const pid_t done = ::waitpid(child, &status, WNOHANG);
+    if (done == child) return WIFEXITED(status) ? WEXITSTATUS(status) : -100 - WTERMSIG(status);
+    ::usleep(10000);
+  }
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  return -1;
+}
 
 FileSizeLimit::FileSizeLimit(rlim_t bytes) {
   struct sigaction ignore {};

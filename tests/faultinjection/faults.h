@@ -62,6 +62,61 @@ class NoUnnamedFiles {
   int Hits() const;
 };
 
+// While it lives, a file without a name made in `folder` cannot be given one
+// (linking it through /proc or through its descriptor answers ENOENT), as on
+// a system without /proc where the process lacks the privilege to do without.
+class UnnamedFilesStayUnnamed {
+ public:
+  explicit UnnamedFilesStayUnnamed(const std::string& folder);
+  ~UnnamedFilesStayUnnamed();
+  UnnamedFilesStayUnnamed(const UnnamedFilesStayUnnamed&) = delete;
+  UnnamedFilesStayUnnamed& operator=(const UnnamedFilesStayUnnamed&) = delete;
+  int Hits() const;
+};
+
+// While it lives, counts what reaches the files of `folder`: the bytes
+// written to them and their syncs to disk.
+class Traffic {
+ public:
+  explicit Traffic(const std::string& folder);
+  ~Traffic();
+  Traffic(const Traffic&) = delete;
+  Traffic& operator=(const Traffic&) = delete;
+  long long BytesWritten() const;
+  int FileSyncs() const;
+};
+
+// While it lives, runs `action` right after each change of the mode, owner,
+// group or an extended attribute (fchmod, fchown, fsetxattr, fremovexattr)
+// of a file in `folder`, with the name of the call: to look at the file as
+// others could at that moment.
+class AfterEachChange {
+ public:
+  AfterEachChange(const std::string& folder, std::function<void(const char* call)> action);
+  ~AfterEachChange();
+  AfterEachChange(const AfterEachChange&) = delete;
+  AfterEachChange& operator=(const AfterEachChange&) = delete;
+  int Hits() const;
+};
+
+// While it lives, the `nth` open() of exactly `path` (counting from 1) first
+// runs `action`: someone else swapping the file between a look and the open.
+class BeforeOpen {
+ public:
+  BeforeOpen(const std::string& path, int nth, std::function<void()> action);
+  ~BeforeOpen();
+  BeforeOpen(const BeforeOpen&) = delete;
+  BeforeOpen& operator=(const BeforeOpen&) = delete;
+  // How many opens of the path were seen.
+  int Opens() const;
+};
+
+// Runs `action` in a child process and answers its exit code: 0 when it
+// returned true, 1 when false, -100 - n when signal n ended it, and -1 when it
+// had not ended after `seconds` (it is then killed): what must not wait, such
+// as a read of a pipe, is run this way.
+int InChild(const std::function<bool()>& action, int seconds = 60);
+
 // While it lives, no file of this process may grow beyond `bytes`; SIGXFSZ is
 // ignored, so the write fails instead of ending the process.
 class FileSizeLimit {

@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <functional>
 #include <optional>
 
 #include "faults.h"
@@ -307,6 +308,193 @@ TEST_F(SafeFileTest, ASaveKeepsTheAclAndTheExtendedAttributes) {
     faults::OrdinaryUser member;  // in the file's group, and the folder's default ACL names it
     EXPECT_LT(::open(native.constData(), O_RDONLY | O_CLOEXEC), 0);
     EXPECT_EQ(errno, EACCES);
+  }
+}
+
+// Not even for a moment may a save let anyone open the new file who may not
+// open the old one, also where it has a name from the start (a file system
+// that cannot make files without a name). Another user watches the folder:
+// after every change of the new file's mode, owner or attributes they try to
+// open every name in it, for reading and for writing, and get nothing. The
+// watcher is the ordinary user, a member of the file's group in the first
+// case and named by the folder's default ACL in the second.
+TEST_F(SafeFileTest, NoMomentOfASaveLetsAnotherUserOpenTheNewFile) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root makes files of other groups and acts as another user";
+  const unsigned nobody = faults::OrdinaryUser::kNobody;
+  ASSERT_EQ(::chmod(QFile::encodeName(dir_.path()).constData(), 0755), 0);
+  struct Case {
+    const char* what;
+    const char* folderAcl;  // the folder's default ACL; none: no ACL
+    gid_t group;
+    const char* acl;  // the file's ACL; none: only its mode
+    mode_t mode;
+  } cases[] = {
+      {"the owning group shut out by the ACL", nullptr, nobody, "u::rw,u:1234:rw,g::-,m::rw,o::-", 0},
+      {"a folder whose default ACL names the user", "d:u:65534:rw", 0, nullptr, 0640},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const QString folder = Path(u"folder%1"_qs.arg(++n));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    if (c.folderAcl != nullptr && !Setfacl({u"-m"_qs, QString::fromLatin1(c.folderAcl), folder})) {
+      GTEST_SKIP() << "this file system keeps no ACLs";
+    }
+    const QString p = folder + u"/book.vcf"_qs;
+    const QByteArray native = QFile::encodeName(p);
+    for (const bool named : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (named ? ", a temporary name" : ", no name"));
+      QFile::remove(p);
+      WriteRaw(p, "old\r\n");
+      ASSERT_EQ(::chown(native.constData(), 0, c.group), 0);
+      if (c.acl != nullptr) {
+        ASSERT_TRUE(Setfacl({u"--set"_qs, QString::fromLatin1(c.acl), p}));
+      } else {
+        ASSERT_TRUE(Setfacl({u"-b"_qs, p}));
+        ASSERT_EQ(::chmod(native.constData(), c.mode), 0);
+      }
+      const QByteArray acl = Acl(p);
+
+      std::optional<faults::NoUnnamedFiles> noUnnamed;
+      if (named) noUnnamed.emplace(folder.toStdString());
+      QStringList opened;
+      int temporaryNames = 0;
+      {
+        faults::AfterEachChange watch(folder.toStdString(), [&](const char* call) {
+          faults::OrdinaryUser other;
+          for (const std::string& name : faults::FolderEntries(folder.toStdString())) {
+            if (name != "book.vcf") ++temporaryNames;
+            const std::string path = folder.toStdString() + "/" + name;
+            for (const int mode : {O_RDONLY, O_WRONLY}) {
+              const int fd = ::open(path.c_str(), mode | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+              if (fd < 0) continue;
+              ::close(fd);
+              opened << u"%1 after %2 (%3)"_qs.arg(QString::fromStdString(name), QString::fromLatin1(call),
+                                                   mode == O_RDONLY ? u"read"_qs : u"write"_qs);
+            }
+          }
+        });
+        ASSERT_EQ(ReplaceAndCatch(p, "the new phonebook\r\n"), 0);
+        EXPECT_GE(watch.Hits(), 2) << "the new file's mode and ACL were never changed";
+      }
+      EXPECT_TRUE(opened.isEmpty()) << opened.join(u", "_qs).toStdString();
+      if (named) {
+        EXPECT_GE(noUnnamed->Hits(), 1);
+        EXPECT_GT(temporaryNames, 0) << "the watcher never saw the new file";
+      }
+      EXPECT_EQ(ReadAll(p), QByteArray("the new phonebook\r\n"));
+      EXPECT_EQ(Acl(p), acl);
+      faults::OrdinaryUser other;
+      EXPECT_LT(::open(native.constData(), O_RDONLY | O_CLOEXEC), 0);
+    }
+  }
+}
+
+// A file whose folder another user may write can be swapped for a pipe or a
+// file of theirs between the look at it and the moment it is written where it
+// lies (it has a second name). The save then stops at once, before writing
+// anything, and the phonebook under the other name keeps its bytes; the pipe
+// is neither waited on nor written, the other file not written. A close that
+// reports a failed write puts the old bytes back without looking the file up
+// again by its name. A file with one name, replaced by a rename, takes its
+// ACL and attributes from no file put in its place: that save stops too.
+TEST_F(SafeFileTest, AFileSwappedBeforeItIsWrittenInPlaceStopsTheSave) {
+  const QString p = Path("book.vcf");
+  const QString second = Path("second.vcf");
+  const QString theirs = Path("theirs");
+  const std::string target = QFile::encodeName(p).toStdString();
+  const auto pipe = [&] { return ::unlink(target.c_str()) == 0 && ::mkfifo(target.c_str(), 0666) == 0; };
+  const auto file = [&] {
+    return ::rename(QFile::encodeName(theirs).constData(), target.c_str()) == 0;
+  };
+  const QByteArray old = "the old phonebook\r\n";
+  const struct {
+    const char* what;
+    std::function<bool()> swap;
+    int nth;               // the open of the file's name that would find it swapped
+    bool closeFails;       // the close after the write reports a failure
+    int answer;            // the error the save reports
+    QByteArray atTheName;  // what the name holds afterwards; empty: the pipe
+    bool linked = true;    // the file has a second name
+  } cases[] = {
+      {"a pipe", pipe, 1, false, ErrPathFileAccess, {}},
+      {"a file of someone else", file, 1, false, ErrPathFileAccess, "theirs"},
+      // Only a second open would find the pipe; there is none.
+      {"a pipe after the close failed", pipe, 2, true, ErrDiskFull, old},
+      {"a file of someone else, one name", file, 1, false, ErrPathFileAccess, "theirs", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(p);
+    QFile::remove(second);
+    WriteRaw(p, old);
+    WriteRaw(theirs, "theirs");
+    if (c.linked) {
+      ASSERT_EQ(::link(target.c_str(), QFile::encodeName(second).constData()), 0);
+    }
+    const int answer = faults::InChild(
+        [&] {
+          faults::BeforeOpen swap(target, c.nth, [&] {
+            if (!c.swap()) ::_exit(3);
+          });
+          std::optional<faults::Injection> close;
+          if (c.closeFails) close.emplace(faults::Call::Close, dir_.path().toStdString(), ENOSPC);
+          return ReplaceAndCatch(p, "the new phonebook, much longer than the old one\r\n") == c.answer;
+        },
+        20);
+    EXPECT_EQ(answer, 0) << (answer == -1 ? "the save waited" : "the save reported no error, or the wrong one");
+    if (c.linked) {
+      EXPECT_EQ(ReadAll(second), old);
+    }
+    struct stat st {};
+    ASSERT_EQ(::lstat(target.c_str(), &st), 0);
+    if (c.atTheName.isEmpty()) {
+      EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    } else {
+      EXPECT_EQ(ReadAll(p), c.atTheName);
+    }
+  }
+  QFile::remove(p);
+  QFile::remove(theirs);
+  ExpectOnlyEntries({});
+}
+
+// The content is written and synced once per save, whichever way the new
+// file is made: without a name, with a temporary name where the file system
+// cannot make one without, or where a file without a name could not be
+// named afterwards (no /proc, no privilege), which is asked before writing.
+TEST_F(SafeFileTest, ASaveWritesItsContentOnce) {
+  const QString p = Path("book.vcf");
+  const std::string folder = dir_.path().toStdString();
+  const QByteArray content(100000, 'n');
+  enum How { kNoName, kTemporaryName, kCannotBeNamed };
+  const struct {
+    const char* what;
+    How how;
+  } cases[] = {
+      {"a file without a name", kNoName},
+      {"no files without a name", kTemporaryName},
+      {"a file without a name that cannot be named", kCannotBeNamed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteRaw(p, "old");
+    std::optional<faults::NoUnnamedFiles> refused;
+    std::optional<faults::UnnamedFilesStayUnnamed> unnamed;
+    if (c.how == kTemporaryName) refused.emplace(folder);
+    if (c.how == kCannotBeNamed) unnamed.emplace(folder);
+    faults::Traffic traffic(folder);
+    ASSERT_EQ(ReplaceAndCatch(p, content), 0);
+    EXPECT_EQ(traffic.BytesWritten(), content.size());
+    EXPECT_EQ(traffic.FileSyncs(), 1);
+    EXPECT_EQ(ReadAll(p), content);
+    ExpectOnlyEntries({"book.vcf"});
+    if (refused) {
+      EXPECT_GE(refused->Hits(), 1);
+    }
+    if (unnamed) {
+      EXPECT_GE(unnamed->Hits(), 1);
+    }
   }
 }
 

@@ -110,18 +110,43 @@ int CreateUnnamed(const std::string& folder, mode_t mode, int& fd) {
   return errno == EOPNOTSUPP || errno == EISDIR ? kNoUnnamedFiles : errno;
 }
 
-// Gives the complete file without a name a temporary name beside the
-// target, for the rename. The descriptor's entry in /proc links it as any
-// owner may; without /proc only a privileged process can.
-int NameUnnamed(int fd, const std::string& folder, const std::string& name, std::string& temp) {
+// The ways a file without a name can be given one: through its entry in
+// /proc, as any owner may, or through its descriptor alone, which a kernel
+// before 6.10 allows only a privileged process.
+enum class Naming { kNone, kThroughProc, kThroughDescriptor };
+
+std::string ProcPath(int fd) {
   char self[40];
   std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+  return self;
+}
+
+int LinkUnnamed(int fd, Naming way, const std::string& name) {
+  return way == Naming::kThroughProc
+             ? ::linkat(AT_FDCWD, ProcPath(fd).c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW)
+             : ::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
+}
+
+// How the file without a name at `fd` can be named in `folder`, found out
+// before anything is written to it, so that a file system or kernel that
+// cannot name it costs one write of the content, not two. The kernel finds
+// the file to link before it looks at the new name, and answers EEXIST for
+// the folder's own "." without making anything: that answer says the file
+// would be found.
+Naming WayToName(int fd, const std::string& folder) {
+  const std::string dot = folder + "/.";
+  for (const Naming way : {Naming::kThroughProc, Naming::kThroughDescriptor}) {
+    if (LinkUnnamed(fd, way, dot) != 0 && errno == EEXIST) return way;
+  }
+  return Naming::kNone;
+}
+
+// Gives the complete file without a name a temporary name beside the
+// target, for the rename.
+int NameUnnamed(int fd, Naming way, const std::string& folder, const std::string& name, std::string& temp) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     temp = TemporaryName(folder, name);
-    if (::linkat(AT_FDCWD, self, AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
-    if (errno == EEXIST) continue;
-    if (errno != ENOENT) return errno;
-    if (::linkat(fd, "", AT_FDCWD, temp.c_str(), AT_EMPTY_PATH) == 0) return 0;
+    if (LinkUnnamed(fd, way, temp) == 0) return 0;
     if (errno != EEXIST) return errno;
   }
   return EEXIST;
@@ -177,17 +202,65 @@ constexpr int kWriteInPlace = -1;
 // ... and when the file without a name could not be given one.
 constexpr int kNameRefused = -2;
 
-// Extended attributes, of the old file by its path and of the new one by its
-// descriptor.
+// A descriptor closed when it goes out of scope; nothing is written through
+// the ones held here, so the close has nothing to report.
+struct Descriptor {
+  int fd = -1;
+  Descriptor() = default;
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+// Opens the file at `path` with `flags` and makes sure that what was opened is
+// the regular file that `expected` describes. Whoever may write its folder can
+// put something else in its place between the look and the open: a pipe,
+// which would hold up the open or the first read for ever, or a file of their
+// own, which would get the user's phonebook or lend the new file its ACL.
+// Returns 0; EINVAL when a pipe, a device, a link or a folder is there now,
+// EAGAIN when another file is (a later save may replace it), each with `fd`
+// closed; or the open's errno value.
+int OpenSame(const std::string& path, int flags, const struct stat& expected, int& fd) {
+  do {
+    fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return errno;
+  struct stat st {};
+  int error = 0;
+  if (::fstat(fd, &st) != 0) {
+    error = errno;
+  } else if (!S_ISREG(st.st_mode)) {
+    error = EINVAL;
+  } else if (st.st_dev != expected.st_dev || st.st_ino != expected.st_ino) {
+    error = EAGAIN;
+  } else if ((flags & O_PATH) == 0) {
+    // Only the open was not to wait; reads and writes of the file may.
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) error = errno;
+  }
+  if (error != 0) {
+    ::close(fd);
+    fd = -1;
+  }
+  return error;
+}
+
+// Extended attributes of one file: by a path (following a last symbolic link
+// or not), or by a descriptor open for reading or writing.
 struct Attributes {
-  const char* path = nullptr;
+  std::string path;  // empty: by the descriptor
+  bool follow = false;
   int fd = -1;
 
   ssize_t List(char* buffer, std::size_t size) const {
-    return path != nullptr ? ::llistxattr(path, buffer, size) : ::flistxattr(fd, buffer, size);
+    if (path.empty()) return ::flistxattr(fd, buffer, size);
+    return follow ? ::listxattr(path.c_str(), buffer, size) : ::llistxattr(path.c_str(), buffer, size);
   }
   ssize_t Get(const char* name, char* buffer, std::size_t size) const {
-    return path != nullptr ? ::lgetxattr(path, name, buffer, size) : ::fgetxattr(fd, name, buffer, size);
+    if (path.empty()) return ::fgetxattr(fd, name, buffer, size);
+    return follow ? ::getxattr(path.c_str(), name, buffer, size) : ::lgetxattr(path.c_str(), name, buffer, size);
   }
 
   // The names of all of them; false when they cannot be read. A file system
@@ -231,14 +304,21 @@ struct Attributes {
   }
 };
 
+// The attributes of the old file that `pathFd` (an O_PATH descriptor) holds.
+// Such a descriptor cannot read them itself; its entry in /proc leads to the
+// very file that was looked at. Without /proc they are read by the name.
+Attributes OldAttributes(int pathFd, const std::string& target) {
+  std::string self = ProcPath(pathFd);
+  if (::access(self.c_str(), F_OK) == 0) return {std::move(self), true, -1};
+  return {target, false, -1};
+}
+
 // Gives the new file (`to`) exactly the extended attributes of the old one,
 // the access ACL among them, and none that it got on its own (from the
-// folder's default ACL, say): after the rename nobody may read or write the
-// file who could not before. Call after its mode is set, since a mode set
-// later would change the ACL. False when they cannot be made the same.
-bool CopyAttributes(const std::string& from, int to) {
-  const Attributes old{from.c_str(), -1};
-  const Attributes made{nullptr, to};
+// folder's default ACL, say). Setting the old ACL also gives the new file the
+// mode that goes with it. False when they cannot be made the same.
+bool CopyAttributes(const Attributes& old, int to) {
+  const Attributes made{{}, false, to};
   std::vector<std::string> wanted, present;
   if (!old.Names(wanted) || !made.Names(present)) return false;
   for (const std::string& name : present) {
@@ -258,6 +338,31 @@ bool CopyAttributes(const std::string& from, int to) {
   return true;
 }
 
+// Gives the new file at `fd` everything of the old file (`old`, whose
+// attributes `oldFile` holds) that decides who may use it, in an order that
+// never lets anyone open it who may not open the old one: it stays its
+// owner's alone (the old owner bits) while it changes hands and takes the old
+// ACL and attributes, and gets the group's and others' bits last, unless the
+// old ACL already gave it the old mode. A chmod then would rewrite that ACL's
+// mask and its owner and other entries with the values they already have.
+// kWriteInPlace where the new file cannot be made the same.
+int TakeOver(int fd, const struct stat& old, const Attributes& oldFile) {
+  struct stat made {};
+  if (::fstat(fd, &made) != 0) return errno;
+  if ((made.st_mode & 07777) != (old.st_mode & 0700) && ::fchmod(fd, old.st_mode & 0700) != 0) return errno;
+  if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+    // Only root gives a file away, and only a member of a group may give
+    // it that group: the file keeps both by being written where it is.
+    return kWriteInPlace;
+  }
+  if (!CopyAttributes(oldFile, fd)) return kWriteInPlace;
+  if (::fstat(fd, &made) != 0) return errno;
+  // Bits beyond the permissions (set-user-ID and the like) are not carried
+  // over to content the program wrote.
+  if ((made.st_mode & 07777) != (old.st_mode & 0777) && ::fchmod(fd, old.st_mode & 0777) != 0) return errno;
+  return 0;
+}
+
 // Writes the content to a new file beside the target and renames it over the
 // target. The new file has no name until it is complete and synced, where the
 // file system allows (`unnamed`), so that a save killed on the way leaves
@@ -265,14 +370,23 @@ bool CopyAttributes(const std::string& from, int to) {
 // owner, group, permission bits and extended attributes first; when it
 // cannot, or the folder refuses the new file or the rename, nothing is left
 // behind and kWriteInPlace is answered. kNameRefused: the file without a name
-// could not be named; nothing is left behind either.
+// could not be named after all; nothing is left behind either.
 int ReplaceByRename(const std::string& target, const std::string& folder, const struct stat* old,
                     const void* data, std::size_t size, bool unnamed) {
+  Descriptor oldFile;  // the old file as it was looked at, for its attributes
+  if (old != nullptr) {
+    if (const int error = OpenSame(target, O_PATH, *old, oldFile.fd)) return error;
+  }
   // Until its owner and permissions are set, the incomplete copy is ours alone.
   const mode_t mode = old != nullptr ? 0600 : 0666;
   std::string temp;  // the new file's name, once it has one
   int fd = -1;
+  Naming naming = Naming::kNone;
   int error = unnamed ? CreateUnnamed(folder, mode, fd) : kNoUnnamedFiles;
+  if (error == 0 && (naming = WayToName(fd, folder)) == Naming::kNone) {
+    ::close(fd);  // a file without a name goes with its last descriptor
+    error = kNoUnnamedFiles;
+  }
   if (error == kNoUnnamedFiles) {
     unnamed = false;
     error = CreateTemporary(folder, NameOf(target), mode, temp, fd);
@@ -284,22 +398,9 @@ int ReplaceByRename(const std::string& target, const std::string& folder, const 
     return answer;
   };
 
-  if (old != nullptr) {
-    struct stat made {};
-    if (::fstat(fd, &made) != 0) return giveUp(errno);
-    if ((made.st_uid != old->st_uid || made.st_gid != old->st_gid) &&
-        ::fchown(fd, old->st_uid, old->st_gid) != 0) {
-      // Only root gives a file away, and only a member of a group may give
-      // it that group: the file keeps both by being written where it is.
-      return giveUp(kWriteInPlace);
-    }
-    // Bits beyond the permissions (set-user-ID and the like) are not carried
-    // over to content the program wrote.
-    if (::fchmod(fd, old->st_mode & 0777) != 0) return giveUp(errno);
-    if (!CopyAttributes(target, fd)) return giveUp(kWriteInPlace);
-  }
+  if (old != nullptr && (error = TakeOver(fd, *old, OldAttributes(oldFile.fd, target))) != 0) return giveUp(error);
   if ((error = WriteAll(fd, data, size)) != 0 || (error = Sync(fd)) != 0) return giveUp(error);
-  if (unnamed && NameUnnamed(fd, folder, NameOf(target), temp) != 0) {
+  if (unnamed && NameUnnamed(fd, naming, folder, NameOf(target), temp) != 0) {
     temp.clear();
     return giveUp(kNameRefused);
   }
@@ -319,7 +420,8 @@ int ReplaceByRename(const std::string& target, const std::string& folder, const 
 }
 
 // ReplaceByRename with a file without a name, and again with a named
-// temporary file where the unnamed one could not be named.
+// temporary file in the rare case that the unnamed one, although the kernel
+// said it could be named, could not be after all.
 int ReplaceByNewFile(const std::string& target, const std::string& folder, const struct stat* old,
                      const void* data, std::size_t size) {
   const int error = ReplaceByRename(target, folder, old, data, size, true);
@@ -365,8 +467,9 @@ void Restore(int fd, const std::string& old) {
 // group, links and everything else about it stay. The old bytes are held
 // until the new ones are whole and synced, and written back on any failure.
 int WriteInPlace(const std::string& target, const struct stat& st, const void* data, std::size_t size) {
-  const int fd = ::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return errno;  // a file that may be written but not read cannot be restored
+  int fd = -1;
+  // A file that may be written but not read cannot be restored: refused.
+  if (const int error = OpenSame(target, O_RDWR, st, fd)) return error;
   std::string old;
   int error = ReadAll(fd, old);
   // Room for the longer content is asked for before any old byte is
@@ -385,15 +488,15 @@ int WriteInPlace(const std::string& target, const struct stat& st, const void* d
     if (error != 0) Restore(fd, old);
   }
   if (error == 0 && (st.st_mode & 07000) != 0) ::fchmod(fd, st.st_mode & 0777);  // as a replacement would
+  // The close may be the first report of a write that did not reach the disk
+  // (network file systems report on every close). The old bytes then go back
+  // through a second descriptor of the same open file, kept for it: opening
+  // the file again by its name could find something else there.
+  Descriptor spare;
+  if (error == 0) spare.fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
   if (::close(fd) != 0 && error == 0) {
-    // The close may be the first report of a write that did not reach the
-    // disk; the old bytes go back through a new descriptor.
     error = errno;
-    const int again = ::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
-    if (again >= 0) {
-      Restore(again, old);
-      ::close(again);
-    }
+    if (spare.fd >= 0) Restore(spare.fd, old);
   }
   return error;
 }

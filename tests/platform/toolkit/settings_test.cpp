@@ -140,23 +140,7 @@ TEST_F(SettingsFaultsTest, AWriteKeepsTheFilesOwner) {
   EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
 
-// Runs `action` in a child process, which ends with the action's answer
-// (true: 0); -1 when the child did not end within `seconds` (it is killed
-// then), or the signal that ended it, negated and less 100.
-int InChild(const std::function<bool()>& action, int seconds = 60) {
-  const pid_t child = ::fork();
-  if (child < 0) return -2;
-  if (child == 0) ::_exit(action() ? 0 : 1);
-  for (int waited = 0; waited < seconds * 100; ++waited) {
-    int status = 0;
-    const pid_t done = ::waitpid(child, &status, WNOHANG);
-    if (done == child) return WIFEXITED(status) ? WEXITSTATUS(status) : -100 - WTERMSIG(status);
-    ::usleep(10000);
-  }
-  ::kill(child, SIGKILL);
-  ::waitpid(child, nullptr, 0);
-  return -1;
-}
+using faults::InChild;
 
 // A settings write needs nothing beside the settings file: a lock file left
 // by a run that crashed while it wrote, just now, neither holds it up nor

@@ -62,14 +62,19 @@ QString CsvImportTable::Cell(int line, int col) const {
 }
 
 CsvImportTable ReadCsvImportFile(const QString& path) {
-  // Opened by the name's own bytes, which Qt's file classes would not keep.
-  const int fd = ::open(NativePath(path).constData(), O_RDONLY | O_CLOEXEC);
+  // Opened by the name's own bytes, which Qt's file classes would not keep,
+  // and then asked what it is: a pipe put at the name (the file was looked at
+  // before) would wait for a writer in a plain open, and a pipe, a device or
+  // a folder is no file to import.
+  const int fd = ::open(NativePath(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     const int err = errno;
     throw RuntimeError(err == EACCES || err == EPERM ? ErrPermissionDenied : ErrFileNotFound);
   }
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  const int status = ::fcntl(fd, F_GETFL);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || status < 0 ||
+      ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
     ::close(fd);
     throw RuntimeError(ErrFileNotFound);
   }

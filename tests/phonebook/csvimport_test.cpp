@@ -2,11 +2,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "codepage_qt.h"
 #include "csvexport.h"
 #include "csvimport.h"
+#include "faults.h"
 #include "models.h"
 #include "runtime_error.h"
 #include "store.h"
@@ -142,15 +147,28 @@ TEST(CsvImportTable, AUtf8FileIsReadWithSubstitutes) {
   EXPECT_NE(t.Cell(2, 2), u"山田太郎"_s);
 }
 
+// What is no file, a pipe or a device among them, is refused at once: a pipe
+// is not waited on, a device not read without end.
 TEST(CsvImportTable, AFileThatCannotBeOpenedRaisesTheRunTimeError) {
-  for (const QString& path : {FixturePath(u"no-such-file.csv"_s), FixturePath(QString())}) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString pipe = dir.filePath(u"pipe.csv"_s);
+  const QString device = dir.filePath(u"device.csv"_s);
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  ASSERT_EQ(::symlink("/dev/zero", QFile::encodeName(device).constData()), 0);
+  for (const QString& path : {FixturePath(u"no-such-file.csv"_s), FixturePath(QString()), pipe, device}) {
     SCOPED_TRACE(path.toStdString());
-    try {
-      ReadCsvImportFile(path);
-      ADD_FAILURE() << "no error";
-    } catch (const RuntimeError& e) {
-      EXPECT_EQ(e.Number(), ErrFileNotFound);
-    }
+    const int answer = faults::InChild(
+        [&] {
+          try {
+            ReadCsvImportFile(path);
+          } catch (const RuntimeError& e) {
+            return e.Number() == ErrFileNotFound;
+          }
+          return false;
+        },
+        20);
+    EXPECT_EQ(answer, 0) << (answer == -1 ? "the import waited" : "no error, or the wrong one");
   }
 }
 

@@ -195,31 +195,27 @@ class FlexGridDelegate final : public QStyledItemDelegate {
 
 // ---- Header: the fixed column's header cell ------------------------------------
 
-// While the grid is scrolled sideways, column 0's header cell is drawn a second
-// time at the left edge, over the cells scrolled under it, by the header's own
-// drawing of a section, so that it looks exactly as it does unscrolled.
+// While the grid is scrolled sideways and column 0 stays fixed, its header cell
+// is drawn a second time at the left edge, over the cells scrolled under it, by
+// the header's own drawing of a section, so that it looks exactly as it does
+// unscrolled.
 class FlexGridHeader final : public QHeaderView {
  public:
-  explicit FlexGridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
-
-  // How wide the fixed column is drawn at the left edge: 0 while the grid is
-  // not scrolled sideways (column 0 is then where it always is) or while
-  // column 0 has no width.
-  int FixedWidth() const {
-    if (offset() <= 0 || count() == 0 || isSectionHidden(0)) return 0;
-    return sectionSize(0);
-  }
+  explicit FlexGridHeader(FlexGrid* grid) : QHeaderView(Qt::Horizontal, grid), grid_(grid) {}
 
  protected:
   void paintEvent(QPaintEvent* e) override {
     QHeaderView::paintEvent(e);
-    const int fixed = FixedWidth();
+    const int fixed = grid_->FixedWidth();
     if (fixed <= 0) return;
     QPainter painter(viewport());
     const QRect cell(0, 0, fixed, viewport()->height());
     painter.setClipRect(cell);
     paintSection(&painter, cell, 0);
   }
+
+ private:
+  FlexGrid* grid_;
 };
 
 // ---- FlexGrid ------------------------------------------------------------------
@@ -517,7 +513,26 @@ int FlexGrid::RowAtY(int y) const {
   return r < 0 ? -1 : r + 1;
 }
 
-int FlexGrid::FixedWidth() const { return static_cast<const FlexGridHeader*>(horizontalHeader())->FixedWidth(); }
+// Column 0 stays fixed at the left edge only while it leaves the other columns
+// at least half of the grid's width: wider, it would cover most of what the
+// grid scrolls to show, and once wider than the grid it would hide every other
+// column for good and put its own right border out of reach. Wider than half
+// the grid it scrolls with the others, like any column, and scrolling uncovers
+// them and its border. A drag of its border that began while it scrolled with
+// the others keeps it so until the button is let go, so that the border stays
+// under the pointer. The width it is fixed at; 0 while it scrolls with the
+// others or is hidden.
+int FlexGrid::PinnedWidth() const {
+  const QHeaderView* h = horizontalHeader();
+  if (h->count() == 0 || h->isSectionHidden(0) || resizeUnpinned_) return 0;
+  const int width = h->sectionSize(0);
+  return 2 * width <= viewport()->width() ? width : 0;
+}
+
+// How wide column 0 is drawn at the left edge: 0 while the grid is not
+// scrolled sideways (column 0 is then where it always is) or while column 0
+// is not fixed.
+int FlexGrid::FixedWidth() const { return horizontalHeader()->offset() > 0 ? PinnedWidth() : 0; }
 
 // The column under x in the viewport or the header: while the grid is scrolled
 // sideways, column 0 is at the left edge, over the columns scrolled under it.
@@ -695,32 +710,47 @@ bool FlexGrid::eventFilter(QObject* watched, QEvent* e) {
 // right border. What the pointer does over the fixed column is handled here
 // instead, as the header does it unscrolled: its right border resizes column 0
 // (a double click sizes it to its contents), the rest of it does nothing in the
-// header. Returns whether the event was handled.
+// header. A drag of column 0's right border while the grid is scrolled is
+// handled here too when column 0 scrolls with the others, so that the grid
+// knows the drag is on (see PinnedWidth). Returns whether the event was handled.
 bool FlexGrid::FixedColumnHeaderEvent(QMouseEvent* e) {
   QHeaderView* h = horizontalHeader();
   const int x = e->position().toPoint().x();
   const int fixed = FixedWidth();
   const int grip = h->style()->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, h);
   const bool overFixed = fixed > 0 && x >= 0 && x < fixed + grip;
-  const bool onBorder = overFixed && std::abs(x - fixed) < grip;
+  // Column 0's right border as it is shown: at the fixed column's edge, or
+  // where scrolling moved it.
+  const int border = fixed > 0 ? fixed : h->sectionViewportPosition(0) + h->sectionSize(0);
+  const bool onBorder = h->offset() > 0 && !h->isSectionHidden(0) && border > 0 && std::abs(x - border) < grip;
   switch (e->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-      if (!overFixed || fixedHeaderPressed_) return fixedHeaderPressed_;
+      if (fixedHeaderPressed_) return true;
+      if (!overFixed && !(onBorder && e->button() == Qt::LeftButton)) return false;
       fixedHeaderPressed_ = true;
       if (e->button() == Qt::LeftButton && onBorder) {
         if (e->type() == QEvent::MouseButtonDblClick) {
           resizeColumnToContents(0);
         } else {
           resizingFixed_ = true;
+          resizeUnpinned_ = fixed == 0;
           resizeFromX_ = x;
-          resizeFromWidth_ = fixed;
+          resizeFromWidth_ = h->sectionSize(0);
         }
       }
       return true;
     case QEvent::MouseMove:
       if (resizingFixed_) {
+        const bool pinned = PinnedWidth() > 0;
         h->resizeSection(0, std::max(h->minimumSectionSize(), resizeFromWidth_ + x - resizeFromX_));
+        // Grown too wide to stay fixed, column 0 scrolls with the others from
+        // here on: fully left, where it is drawn as it was while fixed, with
+        // its border under the pointer.
+        if (pinned && PinnedWidth() == 0) {
+          horizontalScrollBar()->setValue(0);
+          RedrawFixedColumn();
+        }
         return true;
       }
       if (fixedHeaderPressed_) return true;
@@ -730,7 +760,12 @@ bool FlexGrid::FixedColumnHeaderEvent(QMouseEvent* e) {
       return true;
     case QEvent::MouseButtonRelease:
       if (!fixedHeaderPressed_) return false;
-      if (e->buttons() == Qt::NoButton) fixedHeaderPressed_ = resizingFixed_ = false;
+      if (e->buttons() == Qt::NoButton) {
+        const bool wasFixed = FixedWidth() > 0;
+        fixedHeaderPressed_ = resizingFixed_ = resizeUnpinned_ = false;
+        // Narrowed enough while it scrolled with the others, it is fixed now.
+        if (FixedWidth() > 0 && !wasFixed) RedrawFixedColumn();
+      }
       return true;
     default:
       return false;
@@ -755,7 +790,7 @@ void FlexGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
   QScrollBar* bar = horizontalScrollBar();
   const int before = bar->value();
   QTableView::scrollTo(index, hint);
-  if (!index.isValid() || isColumnHidden(0) || columnWidth(0) <= 0) return;
+  if (!index.isValid() || PinnedWidth() <= 0) return;
   if (index.column() == 0) {
     // The fixed column is always in view: it never scrolls the grid sideways.
     bar->setValue(before);
@@ -774,6 +809,14 @@ void FlexGrid::scrollContentsBy(int dx, int dy) {
     viewport()->update();
     horizontalHeader()->viewport()->update();
   }
+}
+
+// Draws the cells and the header again wholly, for when a drag of column 0's
+// border fixes it or lets it go. (A change of column 0's width or of the
+// grid's size, which can do the same, has them drawn wholly anyway.)
+void FlexGrid::RedrawFixedColumn() {
+  viewport()->update();
+  horizontalHeader()->viewport()->update();
 }
 
 void FlexGrid::paintEvent(QPaintEvent* e) {

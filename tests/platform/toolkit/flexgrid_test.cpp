@@ -313,6 +313,26 @@ class FixedColumnTest : public FlexGridTest {
         .convertToFormat(QImage::Format_RGB32);
   }
 
+  // The header and the cells, in the grid's own coordinates.
+  QRect CellsArea() {
+    QHeaderView* h = grid.horizontalHeader();
+    const QSize size(grid.viewport()->width(), h->height() + grid.viewport()->height());
+    return QRect(h->mapTo(&grid, QPoint(0, 0)), size);
+  }
+
+  // The header and the cells as the screen shows them: drawn bit by bit, as
+  // scrolling and changes left them to be drawn.
+  QImage OnScreen() {
+    const QRect a = CellsArea();
+    return grid.screen()
+        ->grabWindow(grid.winId(), a.x(), a.y(), a.width(), a.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+  }
+
+  // The same, all drawn afresh where the grid is now.
+  QImage Fresh() { return grid.grab(CellsArea()).toImage().convertToFormat(QImage::Format_RGB32); }
+
   // Column 0's cell of a data row, in the image FixedColumnPixels takes.
   QRect FixedCell(int row) {
     return QRect(0, grid.horizontalHeader()->height() + grid.rowViewportPosition(row - 1), grid.columnWidth(0) - 1,
@@ -498,14 +518,15 @@ TEST_F(FixedColumnTest, ItsBorderIsDraggedOnTheHeaderWhileScrolled) {
   drag(w0 + 30, w0 + 10);
   EXPECT_EQ(grid.columnWidth(0), w0 + 10);
 
-  // A double click on the border sizes column 0 to its contents, as it does unscrolled.
+  // A double click on the border sizes column 0 to its contents, as it does
+  // unscrolled (2000 twips: still narrow enough to stay fixed).
   const int scrolledBy = Offset();
-  grid.SetColWidth(0, 3000);
+  grid.SetColWidth(0, 2000);
   ScrollSideways(0);
   QTest::mouseDClick(win, Qt::LeftButton, {}, headerAt(grid.columnWidth(0)));
   const int fitted = grid.columnWidth(0);
-  ASSERT_LT(fitted, TwipsToPixels(3000));
-  grid.SetColWidth(0, 3000);
+  ASSERT_LT(fitted, TwipsToPixels(2000));
+  grid.SetColWidth(0, 2000);
   ScrollSideways(scrolledBy);
   ASSERT_GT(Offset(), 0);
   QTest::mouseDClick(win, Qt::LeftButton, {}, headerAt(grid.columnWidth(0)));
@@ -530,6 +551,122 @@ TEST_F(FixedColumnTest, KeyMovesKeepTheCellClearOfIt) {
   QTest::keyClick(&grid, Qt::Key_Down);
   EXPECT_EQ(grid.Row(), 5);
   EXPECT_EQ(Offset(), offset);
+}
+
+// Column 0 stays fixed only while it is at most half as wide as the grid's
+// cells; wider, it scrolls with the others as any column does, so that even a
+// column 0 wider than the grid leaves the others to be seen and clicked once
+// the grid is scrolled.
+TEST_F(FixedColumnTest, Column0WiderThanHalfTheGridScrollsWithTheOthers) {
+  const int half = grid.viewport()->width() / 2;
+  const int y = grid.rowViewportPosition(4) + 2;
+  const QModelIndex row5col0 = grid.model()->index(4, 0);
+  const struct {
+    int width;
+    bool fixed;
+  } cases[] = {{half, true}, {half + 1, false}, {grid.viewport()->width() + 100, false}, {30000, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.width);
+    ScrollSideways(0);
+    grid.horizontalHeader()->resizeSection(0, c.width);
+    Settle();
+    ScrollSideways(bar()->maximum());
+    ASSERT_GT(Offset(), c.width) << "scrolled past column 0";
+    if (c.fixed) {
+      EXPECT_EQ(grid.indexAt(QPoint(2, y)), row5col0);
+      EXPECT_EQ(grid.visualRect(row5col0).left(), 0);
+    } else {
+      EXPECT_EQ(grid.indexAt(QPoint(2, y)).column(), grid.columnAt(2));
+      EXPECT_GT(grid.columnAt(2), 0);
+      EXPECT_LT(grid.visualRect(row5col0).right(), 0) << "column 0 scrolled out of view";
+      QTest::mouseClick(grid.windowHandle(), Qt::LeftButton, {}, grid.viewport()->mapTo(&grid, QPoint(2, y)));
+      EXPECT_GT(grid.MouseCol(), 0);
+      EXPECT_EQ(grid.Row(), 5);
+    }
+    // What shows at the left edge is column 0 when fixed, the others when not.
+    const QImage shown = OnScreen();
+    EXPECT_TRUE(shown == Fresh());
+    const QRgb leftEdge = shown.pixel(2, grid.horizontalHeader()->height() + y);
+    EXPECT_EQ(leftEdge == grid.palette().button().color().rgb(), c.fixed);
+  }
+}
+
+// The rule holds whatever changes while the grid is scrolled: column 0
+// resized, or the grid, across the limit either way.
+TEST_F(FixedColumnTest, ChangesAcrossTheLimitWhileScrolledShowTheRightPicture) {
+  const int w0 = grid.columnWidth(0);
+  const int y = grid.rowViewportPosition(2) + 2;
+  const QSize size = grid.size();
+  const struct {
+    const char* change;
+    std::function<void()> make;
+    bool fixed;
+  } changes[] = {
+      {"column 0 wider than half the grid", [&] { grid.SetColWidth(0, PixelsToTwips(size.width() * 2 / 3)); }, false},
+      {"column 0 narrow again", [&] { grid.SetColWidth(0, PixelsToTwips(w0)); }, true},
+      {"the grid narrower than twice column 0", [&] { grid.resize(w0 * 2 - 10, size.height()); }, false},
+      {"the grid wide again", [&] { grid.resize(size); }, true},
+      {"column 0 hidden", [&] { grid.setColumnHidden(0, true); }, false},
+      {"column 0 shown", [&] { grid.setColumnHidden(0, false); }, true},
+  };
+  ScrollSideways(300);  // past column 0 at every width below
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.change);
+    c.make();
+    Settle();
+    ASSERT_GT(Offset(), 0);
+    EXPECT_EQ(grid.indexAt(QPoint(1, y)).column() == 0, c.fixed);
+    EXPECT_TRUE(OnScreen() == Fresh());
+  }
+}
+
+// Column 0's right border can be dragged while the grid is scrolled, fixed or
+// not, and a drag that takes it across the limit keeps the border under the
+// pointer: grown too wide, column 0 lets go of the left edge and the grid
+// goes fully left, where it looks as it did; narrowed while it scrolled with
+// the others, it stays so until the button is let go.
+TEST_F(FixedColumnTest, ItsBorderDraggedAcrossTheLimitStaysUnderThePointer) {
+  QWindow* win = grid.windowHandle();
+  QHeaderView* h = grid.horizontalHeader();
+  const auto headerAt = [&](int x) { return h->viewport()->mapTo(&grid, QPoint(x, h->height() / 2)); };
+  const int w0 = grid.columnWidth(0);
+  const int wide = grid.viewport()->width() / 2 + 30;
+  const QModelIndex cell = grid.model()->index(2, 0);
+  const auto fixedNow = [&] { return Offset() > 0 && grid.visualRect(cell).left() == 0; };
+  const auto borderAt = [&] {
+    return fixedNow() ? grid.columnWidth(0) : h->sectionViewportPosition(0) + grid.columnWidth(0);
+  };
+
+  ScrollSideways(bar()->maximum());
+  ASSERT_TRUE(fixedNow());
+  QTest::mousePress(win, Qt::LeftButton, {}, headerAt(w0));
+  QTest::mouseMove(win, headerAt(wide));
+  EXPECT_EQ(grid.columnWidth(0), wide);
+  EXPECT_EQ(Offset(), 0) << "fully left";
+  EXPECT_EQ(borderAt(), wide);
+  QTest::mouseMove(win, headerAt(wide + 20));
+  EXPECT_EQ(borderAt(), wide + 20);
+  QTest::mouseRelease(win, Qt::LeftButton, {}, headerAt(wide + 20));
+  Settle();
+  EXPECT_EQ(grid.columnWidth(0), wide + 20);
+  EXPECT_TRUE(OnScreen() == Fresh());
+
+  // Scrolled so that the border shows 120 pixels from the left edge, and
+  // dragged 60 pixels left: narrow enough to be fixed.
+  ScrollSideways(grid.columnWidth(0) - 120);
+  ASSERT_FALSE(fixedNow());
+  ASSERT_EQ(borderAt(), 120);
+  QTest::mousePress(win, Qt::LeftButton, {}, headerAt(120));
+  QTest::mouseMove(win, headerAt(90));
+  QTest::mouseMove(win, headerAt(60));
+  EXPECT_EQ(grid.columnWidth(0), wide - 40);
+  ASSERT_LE(2 * grid.columnWidth(0), grid.viewport()->width());
+  EXPECT_FALSE(fixedNow()) << "not while the button is down";
+  EXPECT_EQ(borderAt(), 60);
+  QTest::mouseRelease(win, Qt::LeftButton, {}, headerAt(60));
+  Settle();
+  EXPECT_TRUE(fixedNow()) << "narrow enough once let go";
+  EXPECT_TRUE(OnScreen() == Fresh());
 }
 
 }  // namespace

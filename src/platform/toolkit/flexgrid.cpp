@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QUrl>
 #include <algorithm>
@@ -573,11 +574,23 @@ void FlexGrid::mouseMoveEvent(QMouseEvent* e) {
   const QPoint p = e->position().toPoint();
   int r = RowAtY(p.y());
   if (r < 0) r = p.y() < 0 ? std::max(1, TopRow() - 1) : Rows() - 1;
-  if (r != rowSel_) {
-    rowSel_ = r;
-    scrollTo(model_->index(r - 1, std::max(0, ColumnAtX(p.x()))));
-    SelectionChanged();
+  // The view follows the pointer sideways only once it has left the grid: to
+  // the column just past the edge it left by, never to a column partly in
+  // view under a pointer still inside.
+  int c = -1;
+  if (p.x() < 0) {
+    c = std::max(columnAt(FixedWidth() + p.x()), PinnedWidth() > 0 ? 1 : 0);
+  } else if (p.x() >= viewport()->width()) {
+    c = columnAt(p.x());
+    if (c < 0) c = Cols() - 1;
   }
+  const bool rowChanged = r != rowSel_;
+  rowSel_ = r;
+  Qt::Orientations move;
+  if (rowChanged) move |= Qt::Vertical;
+  if (c >= 0) move |= Qt::Horizontal;
+  if (move) ScrollToCell(model_->index(r - 1, std::max(c, 0)), EnsureVisible, move);
+  if (rowChanged) SelectionChanged();
 }
 
 void FlexGrid::mouseReleaseEvent(QMouseEvent* e) {
@@ -621,12 +634,16 @@ void FlexGrid::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_PageDown: MoveCurrentByKey(from + page, extend); return;
     case Qt::Key_Home: MoveCurrentByKey(1, extend); return;
     case Qt::Key_End: MoveCurrentByKey(Rows() - 1, extend); return;
+    // The new current column comes into view at once, so that the next Up or
+    // Down, which keeps the current cell in view, does not move the view sideways.
     case Qt::Key_Left:
-      if (col_ > 0) SetCol(col_ - 1);
+    case Qt::Key_Right: {
+      const int col = e->key() == Qt::Key_Left ? col_ - 1 : col_ + 1;
+      if (col < 0 || col >= Cols()) return;
+      SetCol(col);
+      ScrollToCell(model_->index(0, col), EnsureVisible, Qt::Horizontal);
       return;
-    case Qt::Key_Right:
-      if (col_ < Cols() - 1) SetCol(col_ + 1);
-      return;
+    }
     default:
       e->ignore();
   }
@@ -787,18 +804,43 @@ QModelIndex FlexGrid::indexAt(const QPoint& p) const {
 }
 
 void FlexGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
-  QScrollBar* bar = horizontalScrollBar();
-  const int before = bar->value();
-  QTableView::scrollTo(index, hint);
-  if (!index.isValid() || PinnedWidth() <= 0) return;
-  if (index.column() == 0) {
-    // The fixed column is always in view: it never scrolls the grid sideways.
-    bar->setValue(before);
-    return;
+  ScrollToCell(index, hint, Qt::Horizontal | Qt::Vertical);
+}
+
+// Scrolls a cell into view as the view does, up and down and sideways as
+// `move` says, keeping the cell clear of the fixed column. The view's own
+// choice is taken without scrolling: the grid then moves once, straight to
+// where the cell is clear, and draws no step in between.
+void FlexGrid::ScrollToCell(const QModelIndex& index, ScrollHint hint, Qt::Orientations move) {
+  if (!index.isValid()) return;
+  QScrollBar* across = horizontalScrollBar();
+  QScrollBar* down = verticalScrollBar();
+  const int fromX = across->value();
+  const int fromY = down->value();
+  int toX = 0;
+  int toY = 0;
+  {
+    const QSignalBlocker quietAcross(across);
+    const QSignalBlocker quietDown(down);
+    QTableView::scrollTo(index, hint);
+    toX = across->value();
+    toY = down->value();
+    across->setValue(fromX);
+    down->setValue(fromY);
   }
-  // A cell brought into view must not end up under the fixed column.
-  const int hidden = FixedWidth() - columnViewportPosition(index.column());
-  if (hidden > 0) bar->setValue(bar->value() - hidden);
+  const int pinned = PinnedWidth();
+  if (pinned > 0) {
+    if (index.column() == 0) {
+      // The fixed column is always in view: it never scrolls the grid sideways.
+      toX = fromX;
+    } else {
+      // A cell brought into view must not end up under the fixed column.
+      const int hidden = pinned - (horizontalHeader()->sectionPosition(index.column()) - toX);
+      if (hidden > 0) toX -= hidden;
+    }
+  }
+  if (move & Qt::Vertical) down->setValue(toY);
+  if (move & Qt::Horizontal) across->setValue(toX);
 }
 
 void FlexGrid::scrollContentsBy(int dx, int dy) {

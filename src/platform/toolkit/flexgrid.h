@@ -140,6 +140,7 @@ class FlexGrid : public QTableView {
   int PinnedWidth() const;
   int FixedWidth() const;
   int ColumnAtX(int x) const;
+  void ScrollToCell(const QModelIndex& index, ScrollHint hint, Qt::Orientations move);
   void PaintFixedColumn(int width);
   bool FixedColumnHeaderEvent(QMouseEvent* e);
   void RedrawFixedColumn();

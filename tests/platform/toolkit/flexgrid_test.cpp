@@ -669,4 +669,80 @@ TEST_F(FixedColumnTest, ItsBorderDraggedAcrossTheLimitStaysUnderThePointer) {
   EXPECT_TRUE(OnScreen() == Fresh());
 }
 
+// Left and Right bring the new current column into view at once, clear of
+// the fixed column, so that Up and Down never move the grid sideways; Left
+// back to column 1 shows the grid fully left. The main window's 13 columns.
+TEST_F(FixedColumnTest, LeftAndRightBringTheColumnIntoView) {
+  const double widths[] = {350, 900, 1500, 2000, 2000, 1600, 1600, 1600, 3000, 3000, 3000, 1000, 5000};
+  grid.SetCols(13);
+  for (int c = 0; c < 13; ++c) grid.SetColWidth(c, widths[c]);
+  grid.resize(500, 300);
+  ScrollSideways(0);
+  grid.SetRow(3);
+  grid.SetCol(1);
+  grid.setFocus();
+  const int fixed = grid.columnWidth(0);
+  const auto expectInView = [&](int col) {
+    const int left = grid.columnViewportPosition(col);
+    EXPECT_GE(left, fixed) << col;
+    if (grid.columnWidth(col) <= grid.viewport()->width() - fixed) {
+      EXPECT_LE(left + grid.columnWidth(col), grid.viewport()->width()) << col;
+    } else {
+      EXPECT_EQ(left, fixed) << col;
+    }
+  };
+  for (int i = 1; i <= 11; ++i) {
+    QTest::keyClick(&grid, Qt::Key_Right);
+    Settle();
+    EXPECT_EQ(grid.Col(), 1 + i);
+    expectInView(grid.Col());
+  }
+  const int offset = Offset();
+  EXPECT_GT(offset, 0);
+  QTest::keyClick(&grid, Qt::Key_Down);
+  EXPECT_EQ(grid.Row(), 4);
+  EXPECT_EQ(Offset(), offset) << "Down does not move the grid sideways";
+  for (int i = 1; i <= 11; ++i) {
+    QTest::keyClick(&grid, Qt::Key_Left);
+    Settle();
+    EXPECT_EQ(grid.Col(), 12 - i);
+    expectInView(grid.Col());
+  }
+  EXPECT_EQ(bar()->value(), 0);
+  QTest::keyClick(&grid, Qt::Key_Left);
+  EXPECT_EQ(grid.Col(), 0);
+  EXPECT_EQ(bar()->value(), 0);
+  EXPECT_TRUE(OnScreen() == Fresh());
+}
+
+// A selection dragged with the pointer moves the grid sideways only once the
+// pointer leaves the cells, towards where it went.
+TEST_F(FixedColumnTest, ADragMovesTheGridSidewaysOnlyOutsideIt) {
+  ScrollSideways(10);
+  const int offset = Offset();
+  const int w = grid.viewport()->width();
+  const auto rowY = [&](int row) { return grid.rowViewportPosition(row - 1) + 3; };
+  const auto drag = [&](QPoint to) {
+    QMouseEvent move(QEvent::MouseMove, to, grid.viewport()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(grid.viewport(), &move);
+  };
+  QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, QPoint(grid.columnWidth(0) + 30, rowY(2)));
+  ASSERT_EQ(grid.Row(), 2);
+  ASSERT_LT(grid.columnViewportPosition(2), w);
+  ASSERT_GT(grid.columnViewportPosition(2) + grid.columnWidth(2), w) << "column 2 partly in view at the right";
+  drag(QPoint(w - 2, rowY(4)));
+  EXPECT_EQ(grid.RowSel(), 4);
+  EXPECT_EQ(Offset(), offset) << "inside the grid";
+  drag(QPoint(w + 5, rowY(5)));
+  EXPECT_EQ(grid.RowSel(), 5);
+  EXPECT_GT(Offset(), offset) << "past its right edge";
+  const int right = Offset();
+  drag(QPoint(-5, rowY(5)));
+  EXPECT_LT(Offset(), right) << "past its left edge";
+  QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, QPoint(-5, rowY(5)));
+  EXPECT_EQ(grid.Row(), 2);
+  EXPECT_EQ(grid.RowSel(), 5);
+}
+
 }  // namespace

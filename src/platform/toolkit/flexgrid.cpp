@@ -206,11 +206,22 @@ class FlexGridHeader final : public QHeaderView {
 
  protected:
   void paintEvent(QPaintEvent* e) override {
-    QHeaderView::paintEvent(e);
     const int fixed = grid_->FixedWidth();
-    if (fixed <= 0) return;
-    QPainter painter(viewport());
+    if (fixed <= 0) {
+      QHeaderView::paintEvent(e);
+      return;
+    }
+    // The header draws every section across the bounding rectangle of what
+    // it is asked to draw: after a sideways step that is the fixed cell and a
+    // sliver at the far edge, the whole width apart. Each piece is drawn on
+    // its own, and the sections under the fixed cell not at all.
     const QRect cell(0, 0, fixed, viewport()->height());
+    for (const QRect& piece : e->region() - cell) {
+      QPaintEvent pieceEvent(piece);
+      QHeaderView::paintEvent(&pieceEvent);
+    }
+    if (!e->region().intersects(cell)) return;
+    QPainter painter(viewport());
     painter.setClipRect(cell);
     paintSection(&painter, cell, 0);
   }
@@ -844,12 +855,17 @@ void FlexGrid::ScrollToCell(const QModelIndex& index, ScrollHint hint, Qt::Orien
 }
 
 void FlexGrid::scrollContentsBy(int dx, int dy) {
+  const int fixedBefore = FixedWidth();
   QTableView::scrollContentsBy(dx, dy);
+  if (dx == 0) return;
   // Scrolling sideways moves what is already drawn, the fixed column with the
-  // rest; it has to be drawn again at the left edge.
-  if (dx != 0) {
-    viewport()->update();
-    horizontalHeader()->viewport()->update();
+  // rest, and draws only what it uncovers. The fixed column is drawn again
+  // where it stays, and so is where its old picture was moved to.
+  const int fixedAfter = FixedWidth();
+  for (QWidget* area : {viewport(), horizontalHeader()->viewport()}) {
+    QRegion stale(0, 0, fixedAfter, area->height());
+    if (fixedBefore > 0) stale += QRect(dx, 0, fixedBefore, area->height());
+    area->update(stale);
   }
 }
 
@@ -862,18 +878,37 @@ void FlexGrid::RedrawFixedColumn() {
 }
 
 void FlexGrid::paintEvent(QPaintEvent* e) {
-  QTableView::paintEvent(e);
   const int fixed = FixedWidth();
-  if (fixed > 0) PaintFixedColumn(fixed);
+  // The cells scrolled under the fixed column are not drawn: it covers them.
+  const QRegion rest = fixed > 0 ? e->region() - QRect(0, 0, fixed, viewport()->height()) : e->region();
+  // The view draws each grid line across a piece of what it is asked to
+  // draw, from the piece's first pixel to its last: across a piece one pixel
+  // wide (or high), such as a step of one pixel sideways uncovers, the line
+  // has no length and is left out. Such a piece is asked for a pixel wider;
+  // what is drawn stays clipped to what is dirty.
+  QRegion pieces;
+  for (QRect piece : rest) {
+    if (piece.width() < 2) piece.setLeft(piece.left() - 1);
+    if (piece.height() < 2) piece.setTop(piece.top() - 1);
+    pieces += piece;
+  }
+  if (!pieces.isEmpty()) {
+    QPaintEvent piecesEvent(pieces);
+    QTableView::paintEvent(&piecesEvent);
+  }
+  if (fixed > 0) PaintFixedColumn(fixed, e->region());
 }
 
 // Draws column 0 again at the left edge, over the cells scrolled under it, the
-// way the view draws it unscrolled: each cell by the delegate, then its grid lines.
-void FlexGrid::PaintFixedColumn(int width) {
+// way the view draws it unscrolled: each cell by the delegate, then its grid
+// lines; only the rows that the paint event asks for.
+void FlexGrid::PaintFixedColumn(int width, const QRegion& dirty) {
+  const QRect area = dirty.boundingRect() & QRect(0, 0, width, viewport()->height());
+  if (area.isEmpty()) return;
   const int rows = model_->rowCount();
-  const int first = rowAt(0);
+  const int first = rowAt(area.top());
   if (first < 0) return;
-  int last = rowAt(viewport()->height() - 1);
+  int last = rowAt(area.bottom());
   if (last < 0) last = rows - 1;
 
   QPainter painter(viewport());

@@ -141,7 +141,7 @@ class FlexGrid : public QTableView {
   int FixedWidth() const;
   int ColumnAtX(int x) const;
   void ScrollToCell(const QModelIndex& index, ScrollHint hint, Qt::Orientations move);
-  void PaintFixedColumn(int width);
+  void PaintFixedColumn(int width, const QRegion& dirty);
   bool FixedColumnHeaderEvent(QMouseEvent* e);
   void RedrawFixedColumn();
   void UpdateMouseCell(const QPoint& viewportPos);

@@ -553,6 +553,35 @@ TEST_F(FixedColumnTest, KeyMovesKeepTheCellClearOfIt) {
   EXPECT_EQ(Offset(), offset);
 }
 
+// Scrolling moves what is already drawn and draws only what it uncovers and
+// the fixed column: after any run of steps, sideways either way and across
+// the unscrolled position, up and down too, the screen shows what the grid
+// draws afresh.
+TEST_F(FixedColumnTest, StepByStepScrollingShowsWhatAFreshGridShows) {
+  ASSERT_TRUE(OnScreen() == Fresh());
+  const int w0 = grid.columnWidth(0);
+  const struct {
+    std::vector<int> across;  // sideways steps taken before the grid draws
+    int down;                 // rows scrolled down after them
+  } steps[] = {
+      {{1}, 0},  {{1}, 0},      {{2}, 0},  {{7}, 0},  // right from the unscrolled grid
+      {{-1}, 0}, {{-3}, 0},                            // back left
+      {{w0 + 5}, 0}, {{-2}, 0},                        // past column 0
+      {{1}, 3},  {{-1}, -2},                           // with rows scrolled
+      {{4, -1}, 0}, {{-1, 3}, 0},                      // two steps before the grid draws
+      {{1000}, 0}, {{-1}, 0}, {{-1}, 1},               // fully right
+      {{-1000}, 0}, {{3}, 0}, {{-3}, 0}, {{1, 1}, 0}, {{-2}, 0},  // fully left, out and back
+  };
+  int n = 0;
+  for (const auto& step : steps) {
+    SCOPED_TRACE(::testing::Message() << "step " << ++n << " to offset " << Offset());
+    for (int dx : step.across) bar()->setValue(bar()->value() + dx);
+    if (step.down != 0) grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->value() + step.down);
+    Settle();
+    ASSERT_TRUE(OnScreen() == Fresh());
+  }
+}
+
 // Column 0 stays fixed only while it is at most half as wide as the grid's
 // cells; wider, it scrolls with the others as any column does, so that even a
 // column 0 wider than the grid leaves the others to be seen and clicked once

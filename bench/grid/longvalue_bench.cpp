@@ -4,7 +4,6 @@
 // text in a column as wide. Short names paint the same grid as the floor.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QTableWidget>
 
 #include "flexgrid.h"
@@ -48,13 +47,3 @@ void BM_QtTableWidgetPaint(benchmark::State& state) {
 BENCHMARK(BM_QtTableWidgetPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTest>
 #include <sys/stat.h>
@@ -329,6 +331,38 @@ TEST_F(SettingsStartUpTest, TheWindowOpensWhollyOnTheScreen) {
     EXPECT_EQ(Setting(u"MainHeight"_qs).toDouble(), shown.height());
     EXPECT_EQ(Setting(u"GridWidth"_qs).toDouble(), c.expected.width() - 1500);
   }
+}
+
+// A stored mark column wider than the screen (the widest a column is taken)
+// does not hide the list: it scrolls with the other columns, and scrolled
+// fully right the window shows them and a click there selects an entry.
+TEST_F(SettingsStartUpTest, AMarkColumnWiderThanTheScreenLeavesTheListInView) {
+  SetSetting(u"ColWidth0"_qs, u"491505"_qs);
+  frmMain& w = StartWithPhonebook();
+  ExpectPhonebookOpen(w);
+  FlexGrid& grid = *w.MSFlexGrid1;
+  ASSERT_EQ(grid.ColWidth(0), 491505.0);
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  ASSERT_GT(grid.columnWidth(0), w.screen()->geometry().width());
+  QScrollBar* bar = grid.horizontalScrollBar();
+  bar->setValue(bar->maximum());
+  QTest::qWait(10);
+  ASSERT_EQ(grid.horizontalHeader()->offset(), bar->maximum());
+
+  const QPoint at(3, grid.rowViewportPosition(1) + grid.rowHeight(1) / 2);  // entry 2 at the left edge
+  const int col = grid.columnAt(at.x());
+  EXPECT_GT(col, 0);
+  EXPECT_EQ(grid.indexAt(at).column(), col);
+  EXPECT_LT(grid.visualRect(grid.model()->index(1, 0)).right(), 0) << "the mark column is scrolled out of view";
+  // On the screen the left edge is not the mark column's grey.
+  const QPoint onWindow = grid.viewport()->mapTo(&w, at);
+  const QImage shown = w.screen()->grabWindow(w.winId(), onWindow.x(), onWindow.y(), 1, 1).toImage();
+  EXPECT_NE(shown.pixel(0, 0), grid.palette().button().color().rgb());
+
+  QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, onWindow);
+  EXPECT_EQ(grid.Row(), 2);
+  EXPECT_EQ(grid.MouseCol(), col);
 }
 
 }  // namespace

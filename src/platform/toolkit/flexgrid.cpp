@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QUrl>
 #include <algorithm>
@@ -195,31 +196,38 @@ class FlexGridDelegate final : public QStyledItemDelegate {
 
 // ---- Header: the fixed column's header cell ------------------------------------
 
-// While the grid is scrolled sideways, column 0's header cell is drawn a second
-// time at the left edge, over the cells scrolled under it, by the header's own
-// drawing of a section, so that it looks exactly as it does unscrolled.
+// While the grid is scrolled sideways and column 0 stays fixed, its header cell
+// is drawn a second time at the left edge, over the cells scrolled under it, by
+// the header's own drawing of a section, so that it looks exactly as it does
+// unscrolled.
 class FlexGridHeader final : public QHeaderView {
  public:
-  explicit FlexGridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
-
-  // How wide the fixed column is drawn at the left edge: 0 while the grid is
-  // not scrolled sideways (column 0 is then where it always is) or while
-  // column 0 has no width.
-  int FixedWidth() const {
-    if (offset() <= 0 || count() == 0 || isSectionHidden(0)) return 0;
-    return sectionSize(0);
-  }
+  explicit FlexGridHeader(FlexGrid* grid) : QHeaderView(Qt::Horizontal, grid), grid_(grid) {}
 
  protected:
   void paintEvent(QPaintEvent* e) override {
-    QHeaderView::paintEvent(e);
-    const int fixed = FixedWidth();
-    if (fixed <= 0) return;
-    QPainter painter(viewport());
+    const int fixed = grid_->FixedWidth();
+    if (fixed <= 0) {
+      QHeaderView::paintEvent(e);
+      return;
+    }
+    // The header draws every section across the bounding rectangle of what
+    // it is asked to draw: after a sideways step that is the fixed cell and a
+    // sliver at the far edge, the whole width apart. Each piece is drawn on
+    // its own, and the sections under the fixed cell not at all.
     const QRect cell(0, 0, fixed, viewport()->height());
+    for (const QRect& piece : e->region() - cell) {
+      QPaintEvent pieceEvent(piece);
+      QHeaderView::paintEvent(&pieceEvent);
+    }
+    if (!e->region().intersects(cell)) return;
+    QPainter painter(viewport());
     painter.setClipRect(cell);
     paintSection(&painter, cell, 0);
   }
+
+ private:
+  FlexGrid* grid_;
 };
 
 // ---- FlexGrid ------------------------------------------------------------------
@@ -517,7 +525,26 @@ int FlexGrid::RowAtY(int y) const {
   return r < 0 ? -1 : r + 1;
 }
 
-int FlexGrid::FixedWidth() const { return static_cast<const FlexGridHeader*>(horizontalHeader())->FixedWidth(); }
+// Column 0 stays fixed at the left edge only while it leaves the other columns
+// at least half of the grid's width: wider, it would cover most of what the
+// grid scrolls to show, and once wider than the grid it would hide every other
+// column for good and put its own right border out of reach. Wider than half
+// the grid it scrolls with the others, like any column, and scrolling uncovers
+// them and its border. A drag of its border that began while it scrolled with
+// the others keeps it so until the button is let go, so that the border stays
+// under the pointer. The width it is fixed at; 0 while it scrolls with the
+// others or is hidden.
+int FlexGrid::PinnedWidth() const {
+  const QHeaderView* h = horizontalHeader();
+  if (h->count() == 0 || h->isSectionHidden(0) || resizeUnpinned_) return 0;
+  const int width = h->sectionSize(0);
+  return 2 * width <= viewport()->width() ? width : 0;
+}
+
+// How wide column 0 is drawn at the left edge: 0 while the grid is not
+// scrolled sideways (column 0 is then where it always is) or while column 0
+// is not fixed.
+int FlexGrid::FixedWidth() const { return horizontalHeader()->offset() > 0 ? PinnedWidth() : 0; }
 
 // The column under x in the viewport or the header: while the grid is scrolled
 // sideways, column 0 is at the left edge, over the columns scrolled under it.
@@ -558,11 +585,23 @@ void FlexGrid::mouseMoveEvent(QMouseEvent* e) {
   const QPoint p = e->position().toPoint();
   int r = RowAtY(p.y());
   if (r < 0) r = p.y() < 0 ? std::max(1, TopRow() - 1) : Rows() - 1;
-  if (r != rowSel_) {
-    rowSel_ = r;
-    scrollTo(model_->index(r - 1, std::max(0, ColumnAtX(p.x()))));
-    SelectionChanged();
+  // The view follows the pointer sideways only once it has left the grid: to
+  // the column just past the edge it left by, never to a column partly in
+  // view under a pointer still inside.
+  int c = -1;
+  if (p.x() < 0) {
+    c = std::max(columnAt(FixedWidth() + p.x()), PinnedWidth() > 0 ? 1 : 0);
+  } else if (p.x() >= viewport()->width()) {
+    c = columnAt(p.x());
+    if (c < 0) c = Cols() - 1;
   }
+  const bool rowChanged = r != rowSel_;
+  rowSel_ = r;
+  Qt::Orientations move;
+  if (rowChanged) move |= Qt::Vertical;
+  if (c >= 0) move |= Qt::Horizontal;
+  if (move) ScrollToCell(model_->index(r - 1, std::max(c, 0)), EnsureVisible, move);
+  if (rowChanged) SelectionChanged();
 }
 
 void FlexGrid::mouseReleaseEvent(QMouseEvent* e) {
@@ -606,12 +645,16 @@ void FlexGrid::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_PageDown: MoveCurrentByKey(from + page, extend); return;
     case Qt::Key_Home: MoveCurrentByKey(1, extend); return;
     case Qt::Key_End: MoveCurrentByKey(Rows() - 1, extend); return;
+    // The new current column comes into view at once, so that the next Up or
+    // Down, which keeps the current cell in view, does not move the view sideways.
     case Qt::Key_Left:
-      if (col_ > 0) SetCol(col_ - 1);
+    case Qt::Key_Right: {
+      const int col = e->key() == Qt::Key_Left ? col_ - 1 : col_ + 1;
+      if (col < 0 || col >= Cols()) return;
+      SetCol(col);
+      ScrollToCell(model_->index(0, col), EnsureVisible, Qt::Horizontal);
       return;
-    case Qt::Key_Right:
-      if (col_ < Cols() - 1) SetCol(col_ + 1);
-      return;
+    }
     default:
       e->ignore();
   }
@@ -695,32 +738,47 @@ bool FlexGrid::eventFilter(QObject* watched, QEvent* e) {
 // right border. What the pointer does over the fixed column is handled here
 // instead, as the header does it unscrolled: its right border resizes column 0
 // (a double click sizes it to its contents), the rest of it does nothing in the
-// header. Returns whether the event was handled.
+// header. A drag of column 0's right border while the grid is scrolled is
+// handled here too when column 0 scrolls with the others, so that the grid
+// knows the drag is on (see PinnedWidth). Returns whether the event was handled.
 bool FlexGrid::FixedColumnHeaderEvent(QMouseEvent* e) {
   QHeaderView* h = horizontalHeader();
   const int x = e->position().toPoint().x();
   const int fixed = FixedWidth();
   const int grip = h->style()->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, h);
   const bool overFixed = fixed > 0 && x >= 0 && x < fixed + grip;
-  const bool onBorder = overFixed && std::abs(x - fixed) < grip;
+  // Column 0's right border as it is shown: at the fixed column's edge, or
+  // where scrolling moved it.
+  const int border = fixed > 0 ? fixed : h->sectionViewportPosition(0) + h->sectionSize(0);
+  const bool onBorder = h->offset() > 0 && !h->isSectionHidden(0) && border > 0 && std::abs(x - border) < grip;
   switch (e->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-      if (!overFixed || fixedHeaderPressed_) return fixedHeaderPressed_;
+      if (fixedHeaderPressed_) return true;
+      if (!overFixed && !(onBorder && e->button() == Qt::LeftButton)) return false;
       fixedHeaderPressed_ = true;
       if (e->button() == Qt::LeftButton && onBorder) {
         if (e->type() == QEvent::MouseButtonDblClick) {
           resizeColumnToContents(0);
         } else {
           resizingFixed_ = true;
+          resizeUnpinned_ = fixed == 0;
           resizeFromX_ = x;
-          resizeFromWidth_ = fixed;
+          resizeFromWidth_ = h->sectionSize(0);
         }
       }
       return true;
     case QEvent::MouseMove:
       if (resizingFixed_) {
+        const bool pinned = PinnedWidth() > 0;
         h->resizeSection(0, std::max(h->minimumSectionSize(), resizeFromWidth_ + x - resizeFromX_));
+        // Grown too wide to stay fixed, column 0 scrolls with the others from
+        // here on: fully left, where it is drawn as it was while fixed, with
+        // its border under the pointer.
+        if (pinned && PinnedWidth() == 0) {
+          horizontalScrollBar()->setValue(0);
+          RedrawFixedColumn();
+        }
         return true;
       }
       if (fixedHeaderPressed_) return true;
@@ -730,7 +788,12 @@ bool FlexGrid::FixedColumnHeaderEvent(QMouseEvent* e) {
       return true;
     case QEvent::MouseButtonRelease:
       if (!fixedHeaderPressed_) return false;
-      if (e->buttons() == Qt::NoButton) fixedHeaderPressed_ = resizingFixed_ = false;
+      if (e->buttons() == Qt::NoButton) {
+        const bool wasFixed = FixedWidth() > 0;
+        fixedHeaderPressed_ = resizingFixed_ = resizeUnpinned_ = false;
+        // Narrowed enough while it scrolled with the others, it is fixed now.
+        if (FixedWidth() > 0 && !wasFixed) RedrawFixedColumn();
+      }
       return true;
     default:
       return false;
@@ -752,43 +815,100 @@ QModelIndex FlexGrid::indexAt(const QPoint& p) const {
 }
 
 void FlexGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
-  QScrollBar* bar = horizontalScrollBar();
-  const int before = bar->value();
-  QTableView::scrollTo(index, hint);
-  if (!index.isValid() || isColumnHidden(0) || columnWidth(0) <= 0) return;
-  if (index.column() == 0) {
-    // The fixed column is always in view: it never scrolls the grid sideways.
-    bar->setValue(before);
-    return;
+  ScrollToCell(index, hint, Qt::Horizontal | Qt::Vertical);
+}
+
+// Scrolls a cell into view as the view does, up and down and sideways as
+// `move` says, keeping the cell clear of the fixed column. The view's own
+// choice is taken without scrolling: the grid then moves once, straight to
+// where the cell is clear, and draws no step in between.
+void FlexGrid::ScrollToCell(const QModelIndex& index, ScrollHint hint, Qt::Orientations move) {
+  if (!index.isValid()) return;
+  QScrollBar* across = horizontalScrollBar();
+  QScrollBar* down = verticalScrollBar();
+  const int fromX = across->value();
+  const int fromY = down->value();
+  int toX = 0;
+  int toY = 0;
+  {
+    const QSignalBlocker quietAcross(across);
+    const QSignalBlocker quietDown(down);
+    QTableView::scrollTo(index, hint);
+    toX = across->value();
+    toY = down->value();
+    across->setValue(fromX);
+    down->setValue(fromY);
   }
-  // A cell brought into view must not end up under the fixed column.
-  const int hidden = FixedWidth() - columnViewportPosition(index.column());
-  if (hidden > 0) bar->setValue(bar->value() - hidden);
+  const int pinned = PinnedWidth();
+  if (pinned > 0) {
+    if (index.column() == 0) {
+      // The fixed column is always in view: it never scrolls the grid sideways.
+      toX = fromX;
+    } else {
+      // A cell brought into view must not end up under the fixed column.
+      const int hidden = pinned - (horizontalHeader()->sectionPosition(index.column()) - toX);
+      if (hidden > 0) toX -= hidden;
+    }
+  }
+  if (move & Qt::Vertical) down->setValue(toY);
+  if (move & Qt::Horizontal) across->setValue(toX);
 }
 
 void FlexGrid::scrollContentsBy(int dx, int dy) {
+  const int fixedBefore = FixedWidth();
   QTableView::scrollContentsBy(dx, dy);
+  if (dx == 0) return;
   // Scrolling sideways moves what is already drawn, the fixed column with the
-  // rest; it has to be drawn again at the left edge.
-  if (dx != 0) {
-    viewport()->update();
-    horizontalHeader()->viewport()->update();
+  // rest, and draws only what it uncovers. The fixed column is drawn again
+  // where it stays, and so is where its old picture was moved to.
+  const int fixedAfter = FixedWidth();
+  for (QWidget* area : {viewport(), horizontalHeader()->viewport()}) {
+    QRegion stale(0, 0, fixedAfter, area->height());
+    if (fixedBefore > 0) stale += QRect(dx, 0, fixedBefore, area->height());
+    area->update(stale);
   }
 }
 
+// Draws the cells and the header again wholly, for when a drag of column 0's
+// border fixes it or lets it go. (A change of column 0's width or of the
+// grid's size, which can do the same, has them drawn wholly anyway.)
+void FlexGrid::RedrawFixedColumn() {
+  viewport()->update();
+  horizontalHeader()->viewport()->update();
+}
+
 void FlexGrid::paintEvent(QPaintEvent* e) {
-  QTableView::paintEvent(e);
   const int fixed = FixedWidth();
-  if (fixed > 0) PaintFixedColumn(fixed);
+  // The cells scrolled under the fixed column are not drawn: it covers them.
+  const QRegion rest = fixed > 0 ? e->region() - QRect(0, 0, fixed, viewport()->height()) : e->region();
+  // The view draws each grid line across a piece of what it is asked to
+  // draw, from the piece's first pixel to its last: across a piece one pixel
+  // wide (or high), such as a step of one pixel sideways uncovers, the line
+  // has no length and is left out. Such a piece is asked for a pixel wider;
+  // what is drawn stays clipped to what is dirty.
+  QRegion pieces;
+  for (QRect piece : rest) {
+    if (piece.width() < 2) piece.setLeft(piece.left() - 1);
+    if (piece.height() < 2) piece.setTop(piece.top() - 1);
+    pieces += piece;
+  }
+  if (!pieces.isEmpty()) {
+    QPaintEvent piecesEvent(pieces);
+    QTableView::paintEvent(&piecesEvent);
+  }
+  if (fixed > 0) PaintFixedColumn(fixed, e->region());
 }
 
 // Draws column 0 again at the left edge, over the cells scrolled under it, the
-// way the view draws it unscrolled: each cell by the delegate, then its grid lines.
-void FlexGrid::PaintFixedColumn(int width) {
+// way the view draws it unscrolled: each cell by the delegate, then its grid
+// lines; only the rows that the paint event asks for.
+void FlexGrid::PaintFixedColumn(int width, const QRegion& dirty) {
+  const QRect area = dirty.boundingRect() & QRect(0, 0, width, viewport()->height());
+  if (area.isEmpty()) return;
   const int rows = model_->rowCount();
-  const int first = rowAt(0);
+  const int first = rowAt(area.top());
   if (first < 0) return;
-  int last = rowAt(viewport()->height() - 1);
+  int last = rowAt(area.bottom());
   if (last < 0) last = rows - 1;
 
   QPainter painter(viewport());

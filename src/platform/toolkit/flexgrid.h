@@ -5,7 +5,8 @@
 // Rows and columns are numbered as the forms use them: row 0 is the header
 // row, rows 1.. hold the data; column 0 is the fixed column: it looks like the
 // header and stays at the left edge when the grid scrolls sideways, as the
-// header row stays at the top when it scrolls down. The grid keeps
+// header row stays at the top when it scrolls down, as long as it is at most
+// half as wide as the grid (wider, it scrolls with the others). The grid keeps
 // `Row`/`RowSel`/`Col`/`ColSel` itself: setting Row (Col) also sets RowSel
 // (ColSel), a click sets both, Shift+click, a drag and Shift+arrows move only
 // RowSel. Sizes are in twips; column widths keep the twips they were given
@@ -94,7 +95,8 @@ class FlexGrid : public QTableView {
   int MouseCol() const { return mouseCol_; }
 
   // While the grid is scrolled sideways column 0 is where it is drawn, at the
-  // left edge; a cell brought into view is kept clear of it.
+  // left edge (as long as it stays fixed there, see PinnedWidth); a cell
+  // brought into view is kept clear of it.
   QRect visualRect(const QModelIndex& index) const override;
   QModelIndex indexAt(const QPoint& p) const override;
   void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
@@ -128,16 +130,20 @@ class FlexGrid : public QTableView {
 
  private:
   friend class FlexGridDelegate;
+  friend class FlexGridHeader;
   void CheckRow(int row) const;
   void CheckCol(int col) const;
   void ApplyColWidth(int col);
   void ApplyRowHeights();
   void SelectionChanged();
   int RowAtY(int y) const;
+  int PinnedWidth() const;
   int FixedWidth() const;
   int ColumnAtX(int x) const;
-  void PaintFixedColumn(int width);
+  void ScrollToCell(const QModelIndex& index, ScrollHint hint, Qt::Orientations move);
+  void PaintFixedColumn(int width, const QRegion& dirty);
   bool FixedColumnHeaderEvent(QMouseEvent* e);
+  void RedrawFixedColumn();
   void UpdateMouseCell(const QPoint& viewportPos);
   void MoveCurrentByKey(int newRow, bool extend);
   bool InBlock(int row) const;
@@ -152,10 +158,12 @@ class FlexGrid : public QTableView {
   bool dragging_ = false;
   bool highlightAlways_ = false;
   bool headerPressed_ = false;
-  // A press on the header over the fixed column while the grid is scrolled
-  // sideways, and whether it drags the fixed column's right border.
+  // A press on the header over the fixed column, or on column 0's right
+  // border, while the grid is scrolled sideways; whether it drags that
+  // border; and whether column 0 scrolled with the others when it began.
   bool fixedHeaderPressed_ = false;
   bool resizingFixed_ = false;
+  bool resizeUnpinned_ = false;
   int resizeFromX_ = 0;
   int resizeFromWidth_ = 0;
 };

@@ -313,6 +313,26 @@ class FixedColumnTest : public FlexGridTest {
         .convertToFormat(QImage::Format_RGB32);
   }
 
+  // The header and the cells, in the grid's own coordinates.
+  QRect CellsArea() {
+    QHeaderView* h = grid.horizontalHeader();
+    const QSize size(grid.viewport()->width(), h->height() + grid.viewport()->height());
+    return QRect(h->mapTo(&grid, QPoint(0, 0)), size);
+  }
+
+  // The header and the cells as the screen shows them: drawn bit by bit, as
+  // scrolling and changes left them to be drawn.
+  QImage OnScreen() {
+    const QRect a = CellsArea();
+    return grid.screen()
+        ->grabWindow(grid.winId(), a.x(), a.y(), a.width(), a.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+  }
+
+  // The same, all drawn afresh where the grid is now.
+  QImage Fresh() { return grid.grab(CellsArea()).toImage().convertToFormat(QImage::Format_RGB32); }
+
   // Column 0's cell of a data row, in the image FixedColumnPixels takes.
   QRect FixedCell(int row) {
     return QRect(0, grid.horizontalHeader()->height() + grid.rowViewportPosition(row - 1), grid.columnWidth(0) - 1,
@@ -498,14 +518,15 @@ TEST_F(FixedColumnTest, ItsBorderIsDraggedOnTheHeaderWhileScrolled) {
   drag(w0 + 30, w0 + 10);
   EXPECT_EQ(grid.columnWidth(0), w0 + 10);
 
-  // A double click on the border sizes column 0 to its contents, as it does unscrolled.
+  // A double click on the border sizes column 0 to its contents, as it does
+  // unscrolled (2000 twips: still narrow enough to stay fixed).
   const int scrolledBy = Offset();
-  grid.SetColWidth(0, 3000);
+  grid.SetColWidth(0, 2000);
   ScrollSideways(0);
   QTest::mouseDClick(win, Qt::LeftButton, {}, headerAt(grid.columnWidth(0)));
   const int fitted = grid.columnWidth(0);
-  ASSERT_LT(fitted, TwipsToPixels(3000));
-  grid.SetColWidth(0, 3000);
+  ASSERT_LT(fitted, TwipsToPixels(2000));
+  grid.SetColWidth(0, 2000);
   ScrollSideways(scrolledBy);
   ASSERT_GT(Offset(), 0);
   QTest::mouseDClick(win, Qt::LeftButton, {}, headerAt(grid.columnWidth(0)));
@@ -530,6 +551,227 @@ TEST_F(FixedColumnTest, KeyMovesKeepTheCellClearOfIt) {
   QTest::keyClick(&grid, Qt::Key_Down);
   EXPECT_EQ(grid.Row(), 5);
   EXPECT_EQ(Offset(), offset);
+}
+
+// Scrolling moves what is already drawn and draws only what it uncovers and
+// the fixed column: after any run of steps, sideways either way and across
+// the unscrolled position, up and down too, the screen shows what the grid
+// draws afresh.
+TEST_F(FixedColumnTest, StepByStepScrollingShowsWhatAFreshGridShows) {
+  ASSERT_TRUE(OnScreen() == Fresh());
+  const int w0 = grid.columnWidth(0);
+  const struct {
+    std::vector<int> across;  // sideways steps taken before the grid draws
+    int down;                 // rows scrolled down after them
+  } steps[] = {
+      {{1}, 0},  {{1}, 0},      {{2}, 0},  {{7}, 0},  // right from the unscrolled grid
+      {{-1}, 0}, {{-3}, 0},                            // back left
+      {{w0 + 5}, 0}, {{-2}, 0},                        // past column 0
+      {{1}, 3},  {{-1}, -2},                           // with rows scrolled
+      {{4, -1}, 0}, {{-1, 3}, 0},                      // two steps before the grid draws
+      {{1000}, 0}, {{-1}, 0}, {{-1}, 1},               // fully right
+      {{-1000}, 0}, {{3}, 0}, {{-3}, 0}, {{1, 1}, 0}, {{-2}, 0},  // fully left, out and back
+  };
+  int n = 0;
+  for (const auto& step : steps) {
+    SCOPED_TRACE(::testing::Message() << "step " << ++n << " to offset " << Offset());
+    for (int dx : step.across) bar()->setValue(bar()->value() + dx);
+    if (step.down != 0) grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->value() + step.down);
+    Settle();
+    ASSERT_TRUE(OnScreen() == Fresh());
+  }
+}
+
+// Column 0 stays fixed only while it is at most half as wide as the grid's
+// cells; wider, it scrolls with the others as any column does, so that even a
+// column 0 wider than the grid leaves the others to be seen and clicked once
+// the grid is scrolled.
+TEST_F(FixedColumnTest, Column0WiderThanHalfTheGridScrollsWithTheOthers) {
+  const int half = grid.viewport()->width() / 2;
+  const int y = grid.rowViewportPosition(4) + 2;
+  const QModelIndex row5col0 = grid.model()->index(4, 0);
+  const struct {
+    int width;
+    bool fixed;
+  } cases[] = {{half, true}, {half + 1, false}, {grid.viewport()->width() + 100, false}, {30000, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.width);
+    ScrollSideways(0);
+    grid.horizontalHeader()->resizeSection(0, c.width);
+    Settle();
+    ScrollSideways(bar()->maximum());
+    ASSERT_GT(Offset(), c.width) << "scrolled past column 0";
+    if (c.fixed) {
+      EXPECT_EQ(grid.indexAt(QPoint(2, y)), row5col0);
+      EXPECT_EQ(grid.visualRect(row5col0).left(), 0);
+    } else {
+      EXPECT_EQ(grid.indexAt(QPoint(2, y)).column(), grid.columnAt(2));
+      EXPECT_GT(grid.columnAt(2), 0);
+      EXPECT_LT(grid.visualRect(row5col0).right(), 0) << "column 0 scrolled out of view";
+      QTest::mouseClick(grid.windowHandle(), Qt::LeftButton, {}, grid.viewport()->mapTo(&grid, QPoint(2, y)));
+      EXPECT_GT(grid.MouseCol(), 0);
+      EXPECT_EQ(grid.Row(), 5);
+    }
+    // What shows at the left edge is column 0 when fixed, the others when not.
+    const QImage shown = OnScreen();
+    EXPECT_TRUE(shown == Fresh());
+    const QRgb leftEdge = shown.pixel(2, grid.horizontalHeader()->height() + y);
+    EXPECT_EQ(leftEdge == grid.palette().button().color().rgb(), c.fixed);
+  }
+}
+
+// The rule holds whatever changes while the grid is scrolled: column 0
+// resized, or the grid, across the limit either way.
+TEST_F(FixedColumnTest, ChangesAcrossTheLimitWhileScrolledShowTheRightPicture) {
+  const int w0 = grid.columnWidth(0);
+  const int y = grid.rowViewportPosition(2) + 2;
+  const QSize size = grid.size();
+  const struct {
+    const char* change;
+    std::function<void()> make;
+    bool fixed;
+  } changes[] = {
+      {"column 0 wider than half the grid", [&] { grid.SetColWidth(0, PixelsToTwips(size.width() * 2 / 3)); }, false},
+      {"column 0 narrow again", [&] { grid.SetColWidth(0, PixelsToTwips(w0)); }, true},
+      {"the grid narrower than twice column 0", [&] { grid.resize(w0 * 2 - 10, size.height()); }, false},
+      {"the grid wide again", [&] { grid.resize(size); }, true},
+      {"column 0 hidden", [&] { grid.setColumnHidden(0, true); }, false},
+      {"column 0 shown", [&] { grid.setColumnHidden(0, false); }, true},
+  };
+  ScrollSideways(300);  // past column 0 at every width below
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.change);
+    c.make();
+    Settle();
+    ASSERT_GT(Offset(), 0);
+    EXPECT_EQ(grid.indexAt(QPoint(1, y)).column() == 0, c.fixed);
+    EXPECT_TRUE(OnScreen() == Fresh());
+  }
+}
+
+// Column 0's right border can be dragged while the grid is scrolled, fixed or
+// not, and a drag that takes it across the limit keeps the border under the
+// pointer: grown too wide, column 0 lets go of the left edge and the grid
+// goes fully left, where it looks as it did; narrowed while it scrolled with
+// the others, it stays so until the button is let go.
+TEST_F(FixedColumnTest, ItsBorderDraggedAcrossTheLimitStaysUnderThePointer) {
+  QWindow* win = grid.windowHandle();
+  QHeaderView* h = grid.horizontalHeader();
+  const auto headerAt = [&](int x) { return h->viewport()->mapTo(&grid, QPoint(x, h->height() / 2)); };
+  const int w0 = grid.columnWidth(0);
+  const int wide = grid.viewport()->width() / 2 + 30;
+  const QModelIndex cell = grid.model()->index(2, 0);
+  const auto fixedNow = [&] { return Offset() > 0 && grid.visualRect(cell).left() == 0; };
+  const auto borderAt = [&] {
+    return fixedNow() ? grid.columnWidth(0) : h->sectionViewportPosition(0) + grid.columnWidth(0);
+  };
+
+  ScrollSideways(bar()->maximum());
+  ASSERT_TRUE(fixedNow());
+  QTest::mousePress(win, Qt::LeftButton, {}, headerAt(w0));
+  QTest::mouseMove(win, headerAt(wide));
+  EXPECT_EQ(grid.columnWidth(0), wide);
+  EXPECT_EQ(Offset(), 0) << "fully left";
+  EXPECT_EQ(borderAt(), wide);
+  QTest::mouseMove(win, headerAt(wide + 20));
+  EXPECT_EQ(borderAt(), wide + 20);
+  QTest::mouseRelease(win, Qt::LeftButton, {}, headerAt(wide + 20));
+  Settle();
+  EXPECT_EQ(grid.columnWidth(0), wide + 20);
+  EXPECT_TRUE(OnScreen() == Fresh());
+
+  // Scrolled so that the border shows 120 pixels from the left edge, and
+  // dragged 60 pixels left: narrow enough to be fixed.
+  ScrollSideways(grid.columnWidth(0) - 120);
+  ASSERT_FALSE(fixedNow());
+  ASSERT_EQ(borderAt(), 120);
+  QTest::mousePress(win, Qt::LeftButton, {}, headerAt(120));
+  QTest::mouseMove(win, headerAt(90));
+  QTest::mouseMove(win, headerAt(60));
+  EXPECT_EQ(grid.columnWidth(0), wide - 40);
+  ASSERT_LE(2 * grid.columnWidth(0), grid.viewport()->width());
+  EXPECT_FALSE(fixedNow()) << "not while the button is down";
+  EXPECT_EQ(borderAt(), 60);
+  QTest::mouseRelease(win, Qt::LeftButton, {}, headerAt(60));
+  Settle();
+  EXPECT_TRUE(fixedNow()) << "narrow enough once let go";
+  EXPECT_TRUE(OnScreen() == Fresh());
+}
+
+// Left and Right bring the new current column into view at once, clear of
+// the fixed column, so that Up and Down never move the grid sideways; Left
+// back to column 1 shows the grid fully left. The main window's 13 columns.
+TEST_F(FixedColumnTest, LeftAndRightBringTheColumnIntoView) {
+  const double widths[] = {350, 900, 1500, 2000, 2000, 1600, 1600, 1600, 3000, 3000, 3000, 1000, 5000};
+  grid.SetCols(13);
+  for (int c = 0; c < 13; ++c) grid.SetColWidth(c, widths[c]);
+  grid.resize(500, 300);
+  ScrollSideways(0);
+  grid.SetRow(3);
+  grid.SetCol(1);
+  grid.setFocus();
+  const int fixed = grid.columnWidth(0);
+  const auto expectInView = [&](int col) {
+    const int left = grid.columnViewportPosition(col);
+    EXPECT_GE(left, fixed) << col;
+    if (grid.columnWidth(col) <= grid.viewport()->width() - fixed) {
+      EXPECT_LE(left + grid.columnWidth(col), grid.viewport()->width()) << col;
+    } else {
+      EXPECT_EQ(left, fixed) << col;
+    }
+  };
+  for (int i = 1; i <= 11; ++i) {
+    QTest::keyClick(&grid, Qt::Key_Right);
+    Settle();
+    EXPECT_EQ(grid.Col(), 1 + i);
+    expectInView(grid.Col());
+  }
+  const int offset = Offset();
+  EXPECT_GT(offset, 0);
+  QTest::keyClick(&grid, Qt::Key_Down);
+  EXPECT_EQ(grid.Row(), 4);
+  EXPECT_EQ(Offset(), offset) << "Down does not move the grid sideways";
+  for (int i = 1; i <= 11; ++i) {
+    QTest::keyClick(&grid, Qt::Key_Left);
+    Settle();
+    EXPECT_EQ(grid.Col(), 12 - i);
+    expectInView(grid.Col());
+  }
+  EXPECT_EQ(bar()->value(), 0);
+  QTest::keyClick(&grid, Qt::Key_Left);
+  EXPECT_EQ(grid.Col(), 0);
+  EXPECT_EQ(bar()->value(), 0);
+  EXPECT_TRUE(OnScreen() == Fresh());
+}
+
+// A selection dragged with the pointer moves the grid sideways only once the
+// pointer leaves the cells, towards where it went.
+TEST_F(FixedColumnTest, ADragMovesTheGridSidewaysOnlyOutsideIt) {
+  ScrollSideways(10);
+  const int offset = Offset();
+  const int w = grid.viewport()->width();
+  const auto rowY = [&](int row) { return grid.rowViewportPosition(row - 1) + 3; };
+  const auto drag = [&](QPoint to) {
+    QMouseEvent move(QEvent::MouseMove, to, grid.viewport()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(grid.viewport(), &move);
+  };
+  QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, QPoint(grid.columnWidth(0) + 30, rowY(2)));
+  ASSERT_EQ(grid.Row(), 2);
+  ASSERT_LT(grid.columnViewportPosition(2), w);
+  ASSERT_GT(grid.columnViewportPosition(2) + grid.columnWidth(2), w) << "column 2 partly in view at the right";
+  drag(QPoint(w - 2, rowY(4)));
+  EXPECT_EQ(grid.RowSel(), 4);
+  EXPECT_EQ(Offset(), offset) << "inside the grid";
+  drag(QPoint(w + 5, rowY(5)));
+  EXPECT_EQ(grid.RowSel(), 5);
+  EXPECT_GT(Offset(), offset) << "past its right edge";
+  const int right = Offset();
+  drag(QPoint(-5, rowY(5)));
+  EXPECT_LT(Offset(), right) << "past its left edge";
+  QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, QPoint(-5, rowY(5)));
+  EXPECT_EQ(grid.Row(), 2);
+  EXPECT_EQ(grid.RowSel(), 5);
 }
 
 }  // namespace

@@ -39,27 +39,23 @@ Armed& State() {
   return armed;
 }
 
-// The folder where files without a name cannot be made; empty: none.
-struct NoUnnamed {
+// A switch that makes one thing impossible in one folder, and how often it
+// did.
+struct FolderSwitch {
   std::atomic<bool> on{false};
   std::string folder;  // canonical
   std::atomic<int> hits{0};
 };
 
-NoUnnamed& NoUnnamedState() {
-  static NoUnnamed state;
+// The folder where files without a name cannot be made.
+FolderSwitch& NoUnnamedState() {
+  static FolderSwitch state;
   return state;
 }
 
-// Files without a name in this folder cannot be named.
-struct StayUnnamed {
-  std::atomic<bool> on{false};
-  std::string folder;  // canonical
-  std::atomic<int> hits{0};
-};
-
-StayUnnamed& StayUnnamedState() {
-  static StayUnnamed state;
+// The folder where files without a name cannot be named.
+FolderSwitch& StayUnnamedState() {
+  static FolderSwitch state;
   return state;
 }
 
@@ -192,7 +188,7 @@ extern "C" int open(const char* path, int flags, ...) {
       swap.opens.fetch_add(1) + 1 == swap.nth) {
     swap.action();
   }
-  NoUnnamed& n = NoUnnamedState();
+  FolderSwitch& n = NoUnnamedState();
   if ((flags & O_TMPFILE) == O_TMPFILE && n.on.load() && Canonical(path) == n.folder) {
     n.hits.fetch_add(1);
     errno = EOPNOTSUPP;
@@ -267,7 +263,7 @@ extern "C" int rename(const char* from, const char* to) noexcept {
 // descriptor alone.
 extern "C" int linkat(int olddirfd, const char* oldpath, int newdirfd, const char* newpath, int flags) noexcept {
   static const auto real = Next<int (*)(int, const char*, int, const char*, int)>("linkat");
-  StayUnnamed& s = StayUnnamedState();
+  FolderSwitch& s = StayUnnamedState();
   if (s.on.load() &&
       ((flags & AT_EMPTY_PATH) != 0 || std::string(oldpath).rfind("/proc/self/fd/", 0) == 0) &&
       Canonical(FolderOf(newpath)) == s.folder) {
@@ -337,19 +333,6 @@ Injection::~Injection() { State().on = false; }
 
 int Injection::Hits() const { return State().hits.load(); }
 
-NoUnnamedFiles::NoUnnamedFiles(const std::string& folder) {
-  NoUnnamed& n = NoUnnamedState();
-  if (n.on.load()) throw std::logic_error("one folder without unnamed files at a time");
-  n.folder = Canonical(folder);
-  if (n.folder.empty()) throw std::invalid_argument("no such folder: " + folder);
-  n.hits = 0;
-  n.on = true;
-}
-
-NoUnnamedFiles::~NoUnnamedFiles() { NoUnnamedState().on = false; }
-
-int NoUnnamedFiles::Hits() const { return NoUnnamedState().hits.load(); }
-
 namespace {
 // The canonical form of a folder a switch is armed for.
 std::string ArmedFolder(const std::string& folder) {
@@ -357,14 +340,25 @@ std::string ArmedFolder(const std::string& folder) {
   if (canonical.empty()) throw std::invalid_argument("no such folder: " + folder);
   return canonical;
 }
-}  // namespace
 
-UnnamedFilesStayUnnamed::UnnamedFilesStayUnnamed(const std::string& folder) {
-  StayUnnamed& s = StayUnnamedState();
-  if (s.on.load()) throw std::logic_error("one folder whose unnamed files stay unnamed at a time");
+void Arm(FolderSwitch& s, const std::string& folder, const char* what) {
+  if (s.on.load()) throw std::logic_error(std::string("one ") + what + " at a time");
   s.folder = ArmedFolder(folder);
   s.hits = 0;
   s.on = true;
+}
+}  // namespace
+
+NoUnnamedFiles::NoUnnamedFiles(const std::string& folder) {
+  Arm(NoUnnamedState(), folder, "folder without unnamed files");
+}
+
+NoUnnamedFiles::~NoUnnamedFiles() { NoUnnamedState().on = false; }
+
+int NoUnnamedFiles::Hits() const { return NoUnnamedState().hits.load(); }
+
+UnnamedFilesStayUnnamed::UnnamedFilesStayUnnamed(const std::string& folder) {
+  Arm(StayUnnamedState(), folder, "folder whose unnamed files stay unnamed");
 }
 
 UnnamedFilesStayUnnamed::~UnnamedFilesStayUnnamed() { StayUnnamedState().on = false; }

@@ -199,6 +199,7 @@ extern "C" int open(const char* path, int flags, ...) {
 
 namespace {
 
+// The real write, counted for Traffic.
 ssize_t WriteCounted(int fd, const void* buf, size_t count) {
   static const auto real = Next<ssize_t (*)(int, const void*, size_t)>("write");
   const ssize_t n = real(fd, buf, count);
@@ -210,8 +211,7 @@ ssize_t WriteCounted(int fd, const void* buf, size_t count) {
 }  // namespace
 
 extern "C" ssize_t write(int fd, const void* buf, size_t count) {
-  const auto real = WriteCounted;
-  if (!Targets(faults::Call::Write, fd)) return real(fd, buf, count);
+  if (!Targets(faults::Call::Write, fd)) return WriteCounted(fd, buf, count);
   Armed& a = State();
   // Like a disk that fills up: bytes over a file's old bytes need no room
   // and land; of the rest, what still fits is written and the rest refused.
@@ -225,7 +225,7 @@ extern "C" ssize_t write(int fd, const void* buf, size_t count) {
     if (room <= 0) return Fail();
     part = static_cast<unsigned long long>(room) < count ? static_cast<size_t>(room) : count;
   }
-  const ssize_t n = real(fd, buf, part);
+  const ssize_t n = WriteCounted(fd, buf, part);
   if (n > 0) a.written.fetch_add(n);
   return n;
 }
